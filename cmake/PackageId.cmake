@@ -1,0 +1,14 @@
+# vandrel_package_id(<var> <file>...): "vandrel-<version>-" and a build
+# identifier of 22 letters and digits, derived from the contents of the given
+# sources, so each edition has its own and it is fixed for a build.
+function(vandrel_package_id var)
+  set(contents "")
+  foreach(file IN LISTS ARGN)
+    file(READ "${file}" text)
+    string(APPEND contents "${file}\n${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  endforeach()
+  string(SHA256 hash "${contents}")
+  string(SUBSTRING "${hash}" 0 22 build_id)
+  set(${var} "${PROJECT_NAME}-${PROJECT_VERSION}-${build_id}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,76 @@
+#include "prelude/show.hpp"
+
+#include <array>
+
+namespace prelude {
+
+void showsPrecInt64(std::int64_t d, std::int64_t x, Text& out) {
+  bool negative = x < 0;
+  if (negative && d > 6) out.push_back(U'(');
+  // The magnitude through unsigned arithmetic: -x would overflow for the minimum.
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+  std::array<char32_t, 20> digits;
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<char32_t>(U'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) out.push_back(U'-');
+  while (n > 0) out.push_back(digits[--n]);
+  if (negative && d > 6) out.push_back(U')');
+}
+
+namespace {
+
+// ASCII names of the control characters 0 to 31 (7 to 13 have letter escapes).
+constexpr std::array<std::u32string_view, 32> controlNames = {
+    U"NUL", U"SOH", U"STX", U"ETX", U"EOT", U"ENQ", U"ACK", U"a",   U"b",   U"t",   U"n",
+    U"v",   U"f",   U"r",   U"SO",  U"SI",  U"DLE", U"DC1", U"DC2", U"DC3", U"DC4", U"NAK",
+    U"SYN", U"ETB", U"CAN", U"EM",  U"SUB", U"ESC", U"FS",  U"GS",  U"RS",  U"US"};
+
+void appendDecimal(std::uint32_t code, Text& out) {
+  std::array<char32_t, 10> digits;
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<char32_t>(U'0' + code % 10);
+    code /= 10;
+  } while (code != 0);
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+bool isDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
+
+}  // namespace
+
+void showText(std::u32string_view text, Text& out) {
+  out.push_back(U'"');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+    bool hasNext = i + 1 < text.size();
+    if (c == U'"' || c == U'\\') {
+      out.push_back(U'\\');
+      out.push_back(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out.push_back(c);
+    } else if (c == 0x7F) {
+      out += U"\\DEL";
+    } else if (c < 0x20) {
+      out.push_back(U'\\');
+      out += controlNames[c];
+      // "\SO" followed by "H" would read as "\SOH".
+      if (c == 0x0E && hasNext && next == U'H') out += U"\\&";
+    } else {
+      out.push_back(U'\\');
+      appendDecimal(static_cast<std::uint32_t>(c), out);
+      // A digit right after a decimal escape would read as part of it.
+      if (hasNext && isDigit(next)) out += U"\\&";
+    }
+  }
+  out.push_back(U'"');
+}
+
+}  // namespace prelude
