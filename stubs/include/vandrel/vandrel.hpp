@@ -1,0 +1,62 @@
+// The module Vandrel, stub edition: the types of the completed edition with
+// their equality and rendering, and the exercise operations as placeholders
+// that fail with "Prelude.undefined" and their own source position.
+//
+// It has the completed edition's include name, so a program compiles against
+// either edition by its include path.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+#include "prelude/text.hpp"
+#include "vandrel/arvore.hpp"
+#include "vandrel/expressao.hpp"
+#include "vandrel/module.hpp"
+
+namespace vandrel {
+
+namespace detail {
+
+// The placeholders, in source order.
+enum class Placeholder : std::uint8_t {
+  arvorePossui,
+  convertString2MInt,
+  frutasDaArvore,
+  eval,
+  safeEval,
+  fmapExpressão,
+  combineCesta,
+  memptyCesta,
+  showCesta,
+  produtosCaros,
+  atualizaCatalogo,
+  somarCarrinho,
+};
+
+// Raises the placeholder failure: ErrorCall "Prelude.undefined" with the
+// error routine's entry and the placeholder's own call-site record.
+[[noreturn]] void undefined(Placeholder placeholder);
+
+}  // namespace detail
+
+template <class T>
+bool arvorePossui(const Arvore<T>&, const std::type_identity_t<T>&) {
+  detail::undefined(detail::Placeholder::arvorePossui);
+}
+
+Arvore<std::optional<std::int64_t>> convertString2MInt(const Arvore<prelude::Text>& arvore);
+
+std::optional<std::int64_t> frutasDaArvore(const Arvore<prelude::Text>& arvore);
+
+std::int64_t eval(const Expressão<std::int64_t>& expressao);
+
+std::optional<std::int64_t> safeEval(const Expressão<std::int64_t>& expressao);
+
+template <class F, class T>
+auto fmap(F&&, const Expressão<T>&) -> Expressão<std::decay_t<std::invoke_result_t<F&, const T&>>> {
+  detail::undefined(detail::Placeholder::fmapExpressão);
+}
+
+}  // namespace vandrel
