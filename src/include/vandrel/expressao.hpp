@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "prelude/show.hpp"
 #include "vandrel/node.hpp"
 
 namespace vandrel {
@@ -67,4 +72,94 @@ Expressão<T> Div(Expressão<T> esquerda, std::type_identity_t<Expressão<T>> di
   return detail::twoOperands(AlternativaExpressão::Div, std::move(esquerda), std::move(direita));
 }
 
+// Structural equality: the alternatives first (the left expression's, then
+// the right's), then the fields from left to right, stopping at the first
+// difference. The element's == always receives the left expression's value
+// first, and two references to one expression are walked like any others.
+//
+// The walk follows left operands in a loop; each right pair waits on an
+// explicit stack until everything to its left has compared equal, so no
+// depth of nesting uses the call stack.
+template <class T>
+bool operator==(const Expressão<T>& a, const Expressão<T>& b) {
+  using Node = typename Expressão<T>::Node;
+  std::vector<std::pair<const Node*, const Node*>> rightOperands;
+  const Node* x = &a.node();
+  const Node* y = &b.node();
+  for (;;) {
+    if (x->alternativa != y->alternativa) return false;
+    if (x->alternativa != AlternativaExpressão::Constante) {
+      rightOperands.emplace_back(x->direita.get(), y->direita.get());
+      x = x->esquerda.get();
+      y = y->esquerda.get();
+      continue;
+    }
+    if (!static_cast<bool>(*x->valor == *y->valor)) return false;
+    if (rightOperands.empty()) return true;
+    std::tie(x, y) = rightOperands.back();
+    rightOperands.pop_back();
+  }
+}
+
+namespace detail {
+// The rendering label of each alternative: its name and one blank.
+constexpr std::u32string_view label(AlternativaExpressão alt) {
+  switch (alt) {
+    case AlternativaExpressão::Constante:
+      return U"Constante ";
+    case AlternativaExpressão::Mul:
+      return U"Mul ";
+    case AlternativaExpressão::Soma:
+      return U"Soma ";
+    case AlternativaExpressão::Sub:
+      return U"Sub ";
+    case AlternativaExpressão::Div:
+      return U"Div ";
+  }
+  return U"";
+}
+}  // namespace detail
+
 }  // namespace vandrel
+
+namespace prelude {
+
+// Rendering: the label, then the value or the two operands at precedence 11
+// separated by one blank, the whole in parentheses from precedence 11 on. One
+// pass from left to right appends everything to out.
+template <class T>
+struct Show<vandrel::Expressão<T>> {
+  static void showsPrec(std::int64_t d, const vandrel::Expressão<T>& e, Text& out) {
+    using Node = typename vandrel::Expressão<T>::Node;
+    // What is still to be written after the current node, last first: a
+    // right operand (written as a blank and the operand at precedence 11) or,
+    // as nullptr, the closing parenthesis of an enclosing node.
+    std::vector<const Node*> later;
+    const Node* node = &e.node();
+    std::int64_t prec = d;
+    for (;;) {
+      bool parens = prec > appPrec;
+      if (parens) out.push_back(U'(');
+      out += vandrel::detail::label(node->alternativa);
+      prec = appPrec + 1;
+      if (node->alternativa != vandrel::AlternativaExpressão::Constante) {
+        if (parens) later.push_back(nullptr);
+        later.push_back(node->direita.get());
+        node = node->esquerda.get();
+        continue;
+      }
+      prelude::showsPrec(prec, *node->valor, out);
+      if (parens) out.push_back(U')');
+      while (!later.empty() && later.back() == nullptr) {
+        out.push_back(U')');
+        later.pop_back();
+      }
+      if (later.empty()) return;
+      out.push_back(U' ');
+      node = later.back();
+      later.pop_back();
+    }
+  }
+};
+
+}  // namespace prelude
