@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "prelude/show.hpp"
 #include "vandrel/node.hpp"
 
 namespace vandrel {
@@ -49,4 +52,90 @@ Arvore<T> Nó(Arvore<T> esquerda, std::type_identity_t<T> valor,
                                        direita.nodePtr()));
 }
 
+// Structural equality: the alternatives first, then, for two nodes, the left
+// subtrees, the values and the right subtrees, stopping at the first
+// difference. T's == is called with the value of a first, and only on values
+// at the same position before any difference.
+template <class T>
+bool operator==(const Arvore<T>& a, const Arvore<T>& b) {
+  using Node = typename Arvore<T>::Node;
+  // Two subtrees being compared; leftDone once their left subtrees are equal.
+  struct Step {
+    const Node* a;
+    const Node* b;
+    bool leftDone;
+  };
+  std::vector<Step> pending{{&a.node(), &b.node(), false}};
+  while (!pending.empty()) {
+    Step& step = pending.back();
+    if (!step.leftDone) {
+      if (step.a->alternativa != step.b->alternativa) return false;
+      if (step.a->alternativa == AlternativaArvore::Folha) {
+        if (!static_cast<bool>(*step.a->valor == *step.b->valor)) return false;
+        pending.pop_back();
+        continue;
+      }
+      step.leftDone = true;
+      Step left{step.a->esquerda.get(), step.b->esquerda.get(), false};
+      pending.push_back(left);
+      continue;
+    }
+    if (!static_cast<bool>(*step.a->valor == *step.b->valor)) return false;
+    // The right subtrees decide: they take this step's place.
+    step = {step.a->direita.get(), step.b->direita.get(), false};
+  }
+  return true;
+}
+
 }  // namespace vandrel
+
+// "Folha v" or "Nó l v r", each field at precedence 11, the whole in
+// parentheses from precedence 11 on. One left-to-right pass over one buffer.
+namespace prelude {
+
+template <Showable T>
+struct Show<vandrel::Arvore<T>> {
+  static void showsPrec(std::int64_t d, const vandrel::Arvore<T>& t, Text& out) {
+    using Node = typename vandrel::Arvore<T>::Node;
+    enum class Phase : std::uint8_t { Start, AfterLeft, AfterRight };
+    // A subtree being rendered and how far its text has come.
+    struct Step {
+      const Node* node;
+      Phase phase;
+      bool paren;
+    };
+    std::vector<Step> pending{{&t.node(), Phase::Start, d > appPrec}};
+    while (!pending.empty()) {
+      Step& step = pending.back();
+      const Node* node = step.node;
+      switch (step.phase) {
+        case Phase::Start:
+          if (step.paren) out.push_back(U'(');
+          if (node->alternativa == vandrel::AlternativaArvore::Folha) {
+            out += U"Folha ";
+            prelude::showsPrec(appPrec + 1, *node->valor, out);
+            if (step.paren) out.push_back(U')');
+            pending.pop_back();
+            break;
+          }
+          out += U"Nó ";
+          step.phase = Phase::AfterLeft;
+          pending.push_back({node->esquerda.get(), Phase::Start, true});
+          break;
+        case Phase::AfterLeft:
+          out.push_back(U' ');
+          prelude::showsPrec(appPrec + 1, *node->valor, out);
+          out.push_back(U' ');
+          step.phase = Phase::AfterRight;
+          pending.push_back({node->direita.get(), Phase::Start, true});
+          break;
+        case Phase::AfterRight:
+          if (step.paren) out.push_back(U')');
+          pending.pop_back();
+          break;
+      }
+    }
+  }
+};
+
+}  // namespace prelude

@@ -1,0 +1,72 @@
+// Mapping over Arvore: fmap and <$ (replaceValues).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "vandrel/arvore.hpp"
+
+namespace vandrel {
+
+// The tree of the same shape with f applied to each value, once per position,
+// in order: left subtree, value, right subtree. Built bottom-up with explicit
+// stacks, so any depth works.
+template <class F, class T>
+auto fmap(F&& f, const Arvore<T>& t)
+    -> Arvore<std::remove_cvref_t<std::invoke_result_t<F&, const T&>>> {
+  using U = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
+  using Node = typename Arvore<T>::Node;
+  enum class Phase : unsigned char { Start, AfterLeft, AfterRight };
+  // A subtree being mapped and how far it has come.
+  struct Step {
+    const Node* node;
+    Phase phase;
+  };
+  std::vector<Step> pending{{&t.node(), Phase::Start}};
+  std::vector<typename Arvore<U>::NodePtr> built;  // mapped subtrees, innermost last
+  std::vector<std::optional<U>> values;            // mapped values of nodes not yet built
+  while (!pending.empty()) {
+    Step& step = pending.back();
+    const Node* node = step.node;
+    switch (step.phase) {
+      case Phase::Start:
+        if (node->alternativa == AlternativaArvore::Folha) {
+          built.push_back(detail::makeNode<U>(AlternativaArvore::Folha,
+                                              std::invoke(f, *node->valor), nullptr, nullptr));
+          pending.pop_back();
+          break;
+        }
+        step.phase = Phase::AfterLeft;
+        pending.push_back({node->esquerda.get(), Phase::Start});
+        break;
+      case Phase::AfterLeft:
+        values.emplace_back(std::invoke(f, *node->valor));
+        step.phase = Phase::AfterRight;
+        pending.push_back({node->direita.get(), Phase::Start});
+        break;
+      case Phase::AfterRight: {
+        auto right = std::move(built.back());
+        built.pop_back();
+        auto left = std::move(built.back());
+        built.pop_back();
+        built.push_back(detail::makeNode<U>(AlternativaArvore::Nó, std::move(values.back()),
+                                            std::move(left), std::move(right)));
+        values.pop_back();
+        pending.pop_back();
+        break;
+      }
+    }
+  }
+  return Arvore<U>(std::move(built.back()));
+}
+
+// <$: the shape of t with x at every position; the old values are never looked at.
+template <class U, class T>
+Arvore<U> replaceValues(const U& x, const Arvore<T>& t) {
+  return fmap([&x](const T&) -> const U& { return x; }, t);
+}
+
+}  // namespace vandrel
