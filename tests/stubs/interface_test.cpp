@@ -16,6 +16,13 @@ inline constexpr int produtosCaros3 = 0;
 
 }  // namespace vandrel
 
+namespace vandrel::detail {
+
+// The text-to-integer reader.
+inline constexpr int lerInteiro = 0;
+
+}  // namespace vandrel::detail
+
 namespace {
 
 // Found through the argument's namespace when declared for trees.
@@ -24,6 +31,7 @@ concept mappable = requires(const Tree& t) {
   fmap([](int x) { return x; }, t);
 };
 
+// Without it, replaceValues over a tree cannot be instantiated either.
 static_assert(!mappable<vandrel::Arvore<int>>);
 // The same detection finds the mapping over expressions.
 static_assert(mappable<vandrel::Expressão<int>>);

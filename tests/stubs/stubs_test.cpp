@@ -94,4 +94,36 @@ TEST(Placeholders, FailureCarriesMessageAndLocation) {
   }
 }
 
+TEST(OverPlaceholders, ReplaceValuesOfExpressionReachesFmap) {
+  EXPECT_EQ(failureOf([] { replaceValues(std::int64_t{7}, divisãoPorZero); }),
+            placeholderText(64, 10));
+}
+
+// Equality and rendering are the completed edition's own.
+TEST(SharedOperations, ExpressionEqualityAndRendering) {
+  const auto e = Div(Constante<std::int64_t>(9),
+                     Soma(Constante<std::int64_t>(-3), Constante<std::int64_t>(4)));
+  EXPECT_EQ(prelude::show(e), U"Div (Constante 9) (Soma (Constante (-3)) (Constante 4))");
+  Text out;
+  prelude::showsPrec(11, Constante<std::int64_t>(2), out);
+  EXPECT_EQ(out, U"(Constante 2)");
+  EXPECT_TRUE(e == Div(Constante<std::int64_t>(9),
+                       Soma(Constante<std::int64_t>(-3), Constante<std::int64_t>(4))));
+  EXPECT_FALSE(e == Div(Constante<std::int64_t>(9),
+                        Soma(Constante<std::int64_t>(-3), Constante<std::int64_t>(5))));
+  EXPECT_TRUE(e != Mul(Constante<std::int64_t>(9), Constante<std::int64_t>(0)));
+  EXPECT_EQ(prelude::show(std::vector{Constante<std::int64_t>(1), Constante<std::int64_t>(2)}),
+            U"[Constante 1,Constante 2]");
+}
+
+TEST(SharedOperations, TreeEqualityAndRendering) {
+  EXPECT_EQ(prelude::show(arvore), U"Nó (Folha \"10\") \"1\" (Folha \"teste\")");
+  const Arvore<std::optional<std::int64_t>> números = Nó(
+      Folha<std::optional<std::int64_t>>(-1), std::nullopt, Folha<std::optional<std::int64_t>>(4));
+  EXPECT_EQ(prelude::show(números), U"Nó (Folha (Just (-1))) Nothing (Folha (Just 4))");
+  EXPECT_TRUE(arvore == Nó(Folha<Text>(U"10"), U"1", Folha<Text>(U"teste")));
+  EXPECT_FALSE(arvore == Nó(Folha<Text>(U"10"), U"1", Folha<Text>(U"Teste")));
+  EXPECT_TRUE(arvore != Folha<Text>(U"10"));
+}
+
 }  // namespace

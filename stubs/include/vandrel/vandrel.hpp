@@ -14,6 +14,7 @@
 #include "vandrel/arvore.hpp"
 #include "vandrel/expressao.hpp"
 #include "vandrel/module.hpp"
+#include "vandrel/replace_values.hpp"
 
 namespace vandrel {
 
@@ -55,7 +56,8 @@ std::int64_t eval(const Expressão<std::int64_t>& expressao);
 std::optional<std::int64_t> safeEval(const Expressão<std::int64_t>& expressao);
 
 template <class F, class T>
-auto fmap(F&&, const Expressão<T>&) -> Expressão<std::decay_t<std::invoke_result_t<F&, const T&>>> {
+auto fmap(F&&, const Expressão<T>&)
+    -> Expressão<std::remove_cvref_t<std::invoke_result_t<F&, const T&>>> {
   detail::undefined(detail::Placeholder::fmapExpressão);
 }
 
