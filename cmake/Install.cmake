@@ -9,6 +9,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/include/ ${PROJECT_SOURCE_DIR}/prelu
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(TARGET vandrel-stubs)
   install(TARGETS vandrel-stubs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The stub edition's module header, beside the shared ones: a program
+  # compiles against it with include/vandrel-stubs before include.
+  install(FILES ${PROJECT_SOURCE_DIR}/stubs/include/vandrel/vandrel.hpp
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel-stubs/vandrel)
 endif()
 
 install(EXPORT vandrelTargets NAMESPACE vandrel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/vandrel)

@@ -66,4 +66,28 @@ std::optional<std::int64_t> safeEval(const Expressão<std::int64_t>&) {
   detail::undefined(detail::Placeholder::safeEval);
 }
 
+Cesta combineRun(const Cesta&, std::span<const Cesta>, RunEnd) {
+  detail::undefined(detail::Placeholder::combineCesta);
+}
+
+Cesta mempty() {
+  detail::undefined(detail::Placeholder::memptyCesta);
+}
+
+void showCesta(const Cesta&, prelude::Text&) {
+  detail::undefined(detail::Placeholder::showCesta);
+}
+
+Cesta produtosCaros(const std::vector<Cesta>&, double) {
+  detail::undefined(detail::Placeholder::produtosCaros);
+}
+
+std::vector<Cesta> atualizaCatalogo(const std::vector<Cesta>&) {
+  detail::undefined(detail::Placeholder::atualizaCatalogo);
+}
+
+double somarCarrinho(const std::vector<Cesta>&) {
+  detail::undefined(detail::Placeholder::somarCarrinho);
+}
+
 }  // namespace vandrel

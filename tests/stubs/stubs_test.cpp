@@ -3,9 +3,11 @@
 // shares with the completed edition.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,29 +59,127 @@ const Arvore<Text> arvore = Nó(Folha<Text>(U"10"), U"1", Folha<Text>(U"teste"))
 const Expressão<std::int64_t> divisãoPorZero =
     Div(Constante<std::int64_t>(1), Constante<std::int64_t>(0));
 
-struct PlaceholderCase {
+const Cesta alface{{U"Alface", U"Ovo"}, 2.5};
+const Cesta repolho{{U"Repolho"}, -0.0};
+const Cesta nada{{}, std::numeric_limits<double>::quiet_NaN()};
+
+struct FailureCase {
   const char* name;
   std::function<void()> use;
-  int line;
-  int column;
+  std::string expected;
 };
 
-const std::vector<PlaceholderCase> placeholderCases = {
-    {"arvorePossui", [] { arvorePossui(arvore, Text(U"1")); }, 22, 16},
-    {"convertString2MInt", [] { convertString2MInt(arvore); }, 30, 22},
-    {"frutasDaArvore", [] { frutasDaArvore(arvore); }, 39, 18},
-    {"eval", [] { eval(divisãoPorZero); }, 46, 8},
-    {"safeEval", [] { safeEval(divisãoPorZero); }, 54, 12},
-    {"fmap", [] { fmap([](std::int64_t x) { return x + 1; }, divisãoPorZero); }, 64, 10},
-};
+void expectFailures(const std::vector<FailureCase>& cases) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failureOf(c.use), c.expected);
+    // Every use fails again, with the same text.
+    EXPECT_EQ(failureOf(c.use), c.expected);
+  }
+}
 
 TEST(Placeholders, FailWithTheirOwnPosition) {
-  for (const PlaceholderCase& c : placeholderCases) {
-    SCOPED_TRACE(c.name);
-    const std::string expected = placeholderText(c.line, c.column);
-    EXPECT_EQ(failureOf(c.use), expected);
-    // Every use fails again, with the same text.
-    EXPECT_EQ(failureOf(c.use), expected);
+  expectFailures({
+      {"arvorePossui", [] { arvorePossui(arvore, Text(U"1")); }, placeholderText(22, 16)},
+      {"convertString2MInt", [] { convertString2MInt(arvore); }, placeholderText(30, 22)},
+      {"frutasDaArvore", [] { frutasDaArvore(arvore); }, placeholderText(39, 18)},
+      {"eval", [] { eval(divisãoPorZero); }, placeholderText(46, 8)},
+      {"safeEval", [] { safeEval(divisãoPorZero); }, placeholderText(54, 12)},
+      {"fmap", [] { fmap([](std::int64_t x) { return x + 1; }, divisãoPorZero); },
+       placeholderText(64, 10)},
+      {"<>", [] { alface + repolho; }, placeholderText(77, 12)},
+      {"mempty", [] { mempty(); }, placeholderText(80, 12)},
+      {"show", [] { prelude::show(alface); }, placeholderText(89, 10)},
+      {"produtosCaros",
+       [] {
+         produtosCaros({alface, repolho}, 1.0);
+       },
+       placeholderText(97, 17)},
+      {"atualizaCatalogo", [] { atualizaCatalogo({}); }, placeholderText(106, 20)},
+      {"somarCarrinho", [] { somarCarrinho({}); }, placeholderText(111, 17)},
+  });
+}
+
+// The operations written over the placeholders reach the placeholder's own
+// failure, or succeed where they need none of them.
+TEST(OverPlaceholders, FailWithThePlaceholderTheyReach) {
+  const std::string combine = placeholderText(77, 12);
+  const std::string show = placeholderText(89, 10);
+  expectFailures({
+      {"sconcat of two", [] { sconcat(alface, std::vector{repolho}); }, combine},
+      {"sconcat of three",
+       [] {
+         sconcat(alface, std::vector{repolho, nada});
+       },
+       combine},
+      {"mconcat of none", [] { mconcat(std::vector<Cesta>{}); }, placeholderText(80, 12)},
+      {"mconcat of one", [] { mconcat(std::vector{alface}); }, combine},
+      {"mconcat of two",
+       [] {
+         mconcat(std::vector{alface, repolho});
+       },
+       combine},
+      {"mappend", [] { mappend(alface, repolho); }, combine},
+      {"stimes 0", [] { stimes(0, alface); }, "stimes: positive multiplier expected"},
+      {"stimes -1", [] { stimes(-1, alface); }, "stimes: positive multiplier expected"},
+      {"stimes 2", [] { stimes(2, alface); }, combine},
+      {"stimes 5u", [] { stimes(5u, alface); }, combine},
+      {"showsPrec 0",
+       [] {
+         prelude::Text out;
+         prelude::showsPrec(0, alface, out);
+       },
+       show},
+      {"showsPrec 11",
+       [] {
+         prelude::Text out;
+         prelude::showsPrec(11, nada, out);
+       },
+       show},
+      {"showsPrec -1",
+       [] {
+         prelude::Text out;
+         prelude::showsPrec(-1, alface, out);
+       },
+       show},
+      {"showList of one", [] { prelude::show(std::vector{alface}); }, show},
+      {"<$", [] { replaceValues(std::int64_t{7}, divisãoPorZero); }, placeholderText(64, 10)},
+  });
+}
+
+// The same basket, bit for bit.
+void expectSameBasket(const Cesta& actual, const Cesta& expected) {
+  EXPECT_EQ(actual.produtos, expected.produtos);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.preco),
+            std::bit_cast<std::uint64_t>(expected.preco));
+}
+
+TEST(OverPlaceholders, SucceedWhereNoPlaceholderIsReached) {
+  expectSameBasket(sconcat(repolho, std::vector<Cesta>{}), repolho);
+  expectSameBasket(sconcat(nada, std::vector<Cesta>{}), nada);
+  expectSameBasket(stimes(1, repolho), repolho);
+  expectSameBasket(stimes(std::uint8_t{1}, nada), nada);
+  EXPECT_EQ(prelude::show(std::vector<Cesta>{}), U"[]");
+}
+
+TEST(OverPlaceholders, ShowListDeliversTheOpeningBracketFirst) {
+  Text out = U"prefix ";
+  EXPECT_EQ(failureOf([&] {
+              prelude::showList(std::vector{alface, repolho}, out);
+            }),
+            placeholderText(89, 10));
+  EXPECT_EQ(out, U"prefix [");
+  out = U"prefix ";
+  prelude::showList(std::vector<Cesta>{}, out);
+  EXPECT_EQ(out, U"prefix []");
+}
+
+TEST(OverPlaceholders, StimesFailureHasNoCallStack) {
+  try {
+    stimes(0, alface);
+    FAIL() << "stimes returned";
+  } catch (const prelude::ErrorCall& e) {
+    EXPECT_EQ(e.location(), "");
   }
 }
 
@@ -92,11 +192,6 @@ TEST(Placeholders, FailureCarriesMessageAndLocation) {
     EXPECT_EQ(e.location(),
               placeholderText(46, 8).substr(std::string("Prelude.undefined\n").size()));
   }
-}
-
-TEST(OverPlaceholders, ReplaceValuesOfExpressionReachesFmap) {
-  EXPECT_EQ(failureOf([] { replaceValues(std::int64_t{7}, divisãoPorZero); }),
-            placeholderText(64, 10));
 }
 
 // Equality and rendering are the completed edition's own.
@@ -124,6 +219,28 @@ TEST(SharedOperations, TreeEqualityAndRendering) {
   EXPECT_TRUE(arvore == Nó(Folha<Text>(U"10"), U"1", Folha<Text>(U"teste")));
   EXPECT_FALSE(arvore == Nó(Folha<Text>(U"10"), U"1", Folha<Text>(U"Teste")));
   EXPECT_TRUE(arvore != Folha<Text>(U"10"));
+}
+
+TEST(SharedOperations, BasketEquality) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    Cesta a, b;
+    bool equal;
+  };
+  const Row rows[] = {
+      {{{U"Ovo"}, 0.0}, {{U"Ovo"}, -0.0}, true},
+      {{{U"Ovo", U"Alface"}, 1.0}, {{U"Alface", U"Ovo"}, 1.0}, false},
+      {{{U"Ovo"}, 1.0}, {{U"Ovo", U""}, 1.0}, false},
+      {{{U"Ovo"}, nan}, {{U"Ovo"}, nan}, false},
+      {{{U"Ovo"}, nan}, {{U"Alface"}, 1.0}, false},
+      {{{}, 2.5}, {{}, 2.5}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(prelude::toUtf8(row.a.produtos.empty() ? U"" : row.a.produtos[0]));
+    EXPECT_EQ(row.a == row.b, row.equal);
+    EXPECT_EQ(row.a != row.b, !row.equal);
+  }
+  EXPECT_FALSE(nada == nada);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "prelude/text.hpp"
 #include "vandrel/arvore.hpp"
+#include "vandrel/cesta.hpp"
 #include "vandrel/expressao.hpp"
 #include "vandrel/module.hpp"
 #include "vandrel/replace_values.hpp"
@@ -60,5 +62,15 @@ auto fmap(F&&, const Expressão<T>&)
     -> Expressão<std::remove_cvref_t<std::invoke_result_t<F&, const T&>>> {
   detail::undefined(detail::Placeholder::fmapExpressão);
 }
+
+// The basket's combination, identity and rendering (combineRun, mempty,
+// showCesta, declared with the basket) are placeholders too; the operations
+// written over them reach those.
+
+Cesta produtosCaros(const std::vector<Cesta>& cestas, double limite);
+
+std::vector<Cesta> atualizaCatalogo(const std::vector<Cesta>& cestas);
+
+double somarCarrinho(const std::vector<Cesta>& cestas);
 
 }  // namespace vandrel
