@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "expressao_chains.hpp"
 #include "prelude/arith.hpp"
@@ -106,6 +110,113 @@ TEST(Evaluation, FailuresAreArithExceptionsOfTheirKind) {
   EXPECT_EQ(kindOf([] { eval(Div(C(1), C(0))); }), Kind::DivideByZero);
   EXPECT_EQ(kindOf([] { eval(Div(C(min), C(-1))); }), Kind::Overflow);
   EXPECT_EQ(kindOf([] { safeEval(Div(C(min), C(-1))); }), Kind::Overflow);
+}
+
+// A model of both evaluations written straight from their definitions, with
+// the integers of safeEval as computations run when used: an expression is
+// built together with the outcome of eval and the deferred result of
+// safeEval, from the models of its operands.
+struct Model {
+  E e;
+  // eval: a value, or failing with this text.
+  std::optional<std::int64_t> evalValue;
+  std::string evalFailure;
+  // safeEval: failing while it runs (with this text), or none, or a value
+  // whose integer is computed when used.
+  std::optional<std::string> safeEvalFailure;
+  std::optional<std::function<std::int64_t()>> safeEvalValue;
+
+  std::string eval() const { return evalValue ? std::to_string(*evalValue) : evalFailure; }
+  std::string safeEval() const {
+    if (safeEvalFailure) return *safeEvalFailure;
+    if (!safeEvalValue) return "Nothing";
+    return outcome([&] { return std::optional<std::int64_t>((*safeEvalValue)()); });
+  }
+};
+
+using Alt = vandrel::AlternativaExpressão;
+
+// The operations of the two-operand alternatives, in declaration order.
+std::int64_t apply(Alt alt, std::int64_t l, std::int64_t r) {
+  static constexpr std::int64_t (*operations[])(std::int64_t, std::int64_t) = {
+      nullptr, prelude::wrappingMul, prelude::wrappingAdd, prelude::wrappingSub, prelude::floorDiv};
+  return operations[static_cast<int>(alt)](l, r);
+}
+
+Model constant(std::int64_t v) {
+  return {C(v), v, "", std::nullopt, [v] { return v; }};
+}
+
+Model combine(Alt alt, const Model& l, const Model& r) {
+  Model m{alt == Alt::Mul    ? Mul(l.e, r.e)
+          : alt == Alt::Soma ? Soma(l.e, r.e)
+          : alt == Alt::Sub  ? Sub(l.e, r.e)
+                             : Div(l.e, r.e),
+          std::nullopt, "", std::nullopt, std::nullopt};
+
+  // eval: the left operand, then the right one, then the node's operation.
+  if (!l.evalValue) {
+    m.evalFailure = l.evalFailure;
+  } else if (!r.evalValue) {
+    m.evalFailure = r.evalFailure;
+  } else {
+    try {
+      m.evalValue = apply(alt, *l.evalValue, *r.evalValue);
+    } catch (const prelude::ArithException& failure) {
+      m.evalFailure = failure.what();
+    }
+  }
+
+  // safeEval: a failure or none of the left operand decides; then the right
+  // operand's; a divisor's integer is used at once, a dividend's later.
+  if (l.safeEvalFailure || !l.safeEvalValue) {
+    m.safeEvalFailure = l.safeEvalFailure;
+  } else if (r.safeEvalFailure || !r.safeEvalValue) {
+    m.safeEvalFailure = r.safeEvalFailure;
+  } else if (alt != Alt::Div) {
+    m.safeEvalValue = [alt, left = *l.safeEvalValue, right = *r.safeEvalValue] {
+      std::int64_t a = left();
+      return apply(alt, a, right());
+    };
+  } else {
+    try {
+      std::int64_t divisor = (*r.safeEvalValue)();
+      if (divisor != 0) {
+        m.safeEvalValue = [left = *l.safeEvalValue, divisor] {
+          return prelude::floorDiv(left(), divisor);
+        };
+      }
+    } catch (const prelude::ArithException& failure) {
+      m.safeEvalFailure = failure.what();
+    }
+  }
+  return m;
+}
+
+TEST(Evaluation, AgreesWithAModelOfDeferredIntegersOnRandomExpressions) {
+  const std::int64_t values[] = {0, 1, -1, 2, -2, 3, -7, 9, min, max, min + 1};
+  // Quotients twice as often as the others.
+  const Alt alternatives[] = {Alt::Mul, Alt::Soma, Alt::Sub, Alt::Div, Alt::Div};
+  std::mt19937_64 random(20261221);
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    // Leaves, then random pairs joined until one expression is left.
+    std::vector<Model> pool;
+    for (std::size_t n = 1 + pick(10); n > 0; --n)
+      pool.push_back(constant(values[pick(std::size(values))]));
+    while (pool.size() > 1) {
+      std::size_t i = pick(pool.size() - 1);
+      Model joined = combine(alternatives[pick(std::size(alternatives))], pool[i], pool[i + 1]);
+      pool[i] = std::move(joined);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    const Model& m = pool.front();
+    std::string text = prelude::toUtf8(prelude::show(m.e));
+    ASSERT_EQ(outcome([&] { return eval(m.e); }), m.eval()) << text;
+    ASSERT_EQ(outcome([&] { return safeEval(m.e); }), m.safeEval()) << text;
+  }
 }
 
 // Far deeper than the call stack could follow, on a thread with the default stack.
