@@ -127,7 +127,7 @@ namespace prelude {
 // Rendering: the label, then the value or the two operands at precedence 11
 // separated by one blank, the whole in parentheses from precedence 11 on. One
 // pass from left to right appends everything to out.
-template <class T>
+template <Showable T>
 struct Show<vandrel::Expressão<T>> {
   static void showsPrec(std::int64_t d, const vandrel::Expressão<T>& e, Text& out) {
     using Node = typename vandrel::Expressão<T>::Node;
