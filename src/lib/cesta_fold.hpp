@@ -3,6 +3,7 @@
 // up front, and the prices are added from the innermost sum outwards.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace vandrel::detail {
 // ends in the identity.
 template <class Operand>
 double foldPrices(std::size_t n, Operand operand, RunEnd end) {
+  assert(n > 0 || end == RunEnd::Identity);
   std::size_t i = n;
   double total;
   if (end == RunEnd::Identity) {

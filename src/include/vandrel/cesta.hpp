@@ -46,8 +46,9 @@ enum class RunEnd { Last, Identity };
 //
 // The primitive takes a run rather than a pair so that a list combines in
 // time linear in its names: a right fold of binary combinations would copy
-// the growing tail at every step. It is reached before anything else in
-// every combination of two or more operands, the identity included.
+// the growing tail at every step. The operations below that combine two or
+// more operands (the identity counting as one) reach it before any other
+// primitive.
 Cesta combineRun(const Cesta& first, std::span<const Cesta> rest, RunEnd end);
 
 // The identity: no names, price +0.0.
