@@ -40,9 +40,9 @@
 // Characters are Unicode code points: length(), match() and substr() count
 // them. toupper() and tolower() change ASCII letters only.
 //
-// Nesting (parentheses, arguments, the branches of ?:, prefix operators) is
-// limited to kMaxDepth levels so that parsing cannot exhaust the stack; the
-// machine itself runs in a loop, whatever the length of the pattern.
+// Neither the parser nor the machine recurses: both keep their stacks on the
+// heap. Nesting (parentheses, calls, branches of ?:, prefix operators) is
+// still limited to kMaxDepth levels, far beyond any pattern a person writes.
 #include "tasty/pattern.hpp"
 
 #include <cstdint>
@@ -62,8 +62,8 @@ using prelude::Text;
 
 namespace {
 
-constexpr int kMaxDepth = 256;
-constexpr std::string_view kMaxDepthText = "256";
+constexpr int kMaxDepth = 1000;
+constexpr std::string_view kMaxDepthText = "1000";
 
 // ---------------------------------------------------------------------------
 // The machine's code.
@@ -376,34 +376,62 @@ class Lexer {
 };
 
 // ---------------------------------------------------------------------------
-// The parser: recursive descent over the grammar above, emitting code as it
-// goes.
+// The parser: operator precedence over the grammar above, with an explicit
+// stack of pending operators, parentheses, calls and branches of ?:, so that
+// its depth costs heap, not the thread's stack. It emits code as it goes:
+// operands in order, each operator once its right operand is complete.
+
+// Binding strengths; an operand made by an operator of strength s cannot be
+// the left operand of an operator that binds tighter than s.
+constexpr int kTernary = 1, kOr = 2, kAnd = 3, kMatch = 4, kCompare = 5, kConcat = 6, kAdditive = 7,
+              kPrefix = 8, kAtom = 9;
+
+enum class Function { Length, Upper, Lower, Match, Substr };
 
 class Parser {
  public:
   explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   std::vector<Instruction> program() {
-    ternary();
-    if (at().kind != Tok::End) fail({"unexpected ", at().spelling});
-    return std::move(code_);
+    for (;;) {
+      operand();
+      if (!afterOperand()) return std::move(code_);
+    }
   }
 
  private:
-  class Nesting {
-   public:
-    explicit Nesting(Parser& parser) : parser_(parser) {
-      if (++parser_.depth_ > kMaxDepth) {
-        parser_.fail({"the pattern is nested too deeply (more than ", kMaxDepthText, " levels)"});
-      }
-    }
-    ~Nesting() { --parser_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-   private:
-    Parser& parser_;
+  enum class Kind {
+    Binary,    // op: Add, Subtract, Concat, Compare (with relation)
+    Prefix,    // op: Not, Negate, Field
+    And,       // jump: the JumpIfFalse after the left operand
+    Or,        // jump: the JumpIfTrue after the left operand
+    Question,  // jump: the JumpIfFalse after the condition
+    Colon,     // jump: the Jump after the first branch
+    Paren,
+    Call,  // function, arguments so far
   };
+
+  struct Pending {
+    Kind kind;
+    int strength = 0;  // 0 for the brackets: Question, Paren, Call
+    Op op = Op::Number;
+    Relation relation = Relation::Equal;
+    std::size_t jump = 0;
+    Function function = Function::Length;
+    int arguments = 0;
+    bool minusFirst = false;  // of the enclosing context, restored at ')'
+  };
+
+  using Message = std::initializer_list<std::string_view>;
+
+  [[noreturn]] void fail(Message parts) const { failAt(at(), parts, false); }
+  [[noreturn]] static void failAt(const Token& token, Message parts, bool found) {
+    std::string message;
+    for (std::string_view part : parts) message += part;
+    if (token.kind == Tok::End) throw PatternError(message + " (at the end of the pattern)");
+    if (found) message += ", found " + token.spelling;
+    tasty::failAt(token.column, message);
+  }
 
   const Token& at() const { return tokens_[pos_]; }
   void advance() {
@@ -413,18 +441,6 @@ class Parser {
     if (at().kind != kind) return false;
     advance();
     return true;
-  }
-  // The parser's functions recurse once a level of nesting; messages are
-  // put together out of line so that their frames stay small.
-  using Message = std::initializer_list<std::string_view>;
-
-  [[noreturn, gnu::noinline]] void fail(Message parts) const { failAt(at(), parts, false); }
-  [[noreturn, gnu::noinline]] static void failAt(const Token& token, Message parts, bool found) {
-    std::string message;
-    for (std::string_view part : parts) message += part;
-    if (token.kind == Tok::End) throw PatternError(message + " (at the end of the pattern)");
-    if (found) message += ", found " + token.spelling;
-    tasty::failAt(token.column, message);
   }
   void expect(Tok kind, Message message) {
     if (!accept(kind)) failAt(at(), message, true);
@@ -438,54 +454,134 @@ class Parser {
   }
   void land(std::size_t jump) { code_[jump].target = code_.size(); }
 
-  void ternary() {
-    Nesting nesting(*this);
-    disjunction();
-    if (!accept(Tok::Question)) return;
-    const std::size_t toElse = emitJump(Op::JumpIfFalse);
-    ternary();
-    const std::size_t toEnd = emitJump(Op::Jump);
-    expect(Tok::Colon, {"expected the ':' of 'c ? a : b'"});
-    land(toElse);
-    ternary();
-    land(toEnd);
-  }
-
-  // a || b and a && b give 1 or 0 and evaluate b only when needed.
-  void disjunction() {
-    conjunction();
-    while (accept(Tok::Or)) shortCircuit(Op::JumpIfTrue, 1, &Parser::conjunction);
-  }
-  void conjunction() {
-    matching();
-    while (accept(Tok::And)) shortCircuit(Op::JumpIfFalse, 0, &Parser::matching);
-  }
-  void shortCircuit(Op decided, std::int64_t decidedValue, void (Parser::*operand)()) {
-    const std::size_t toDecided = emitJump(decided);
-    (this->*operand)();
-    emit(Op::Truth);
-    const std::size_t toEnd = emitJump(Op::Jump);
-    land(toDecided);
-    emit(Instruction(Op::Number, decidedValue));
-    land(toEnd);
-  }
-
-  void matching() {
-    comparison();
-    for (;;) {
-      const Token& op = at();
-      if (op.kind != Tok::Tilde && op.kind != Tok::NotTilde) return;
-      const std::string_view spelling = op.spelling;
-      const bool negate = op.kind == Tok::NotTilde;
-      advance();
-      if (at().kind != Tok::Literal) {
-        fail({"the right side of ", spelling, " must be a /.../ literal"});
+  void push(Pending pending) {
+    if (pending.strength == 0 || pending.kind == Kind::Prefix || pending.kind == Kind::Colon) {
+      if (++nesting_ > kMaxDepth) {
+        fail({"the pattern is nested too deeply (more than ", kMaxDepthText, " levels)"});
       }
-      Instruction in(Op::Contains, at().text);
-      in.negate = negate;
-      emit(std::move(in));
-      advance();
     }
+    stack_.push_back(pending);
+  }
+
+  // Emits the pending operators that bind at least as tightly as `strength`.
+  void reduce(int strength) {
+    while (!stack_.empty() && stack_.back().strength >= strength) {
+      const Pending p = stack_.back();
+      stack_.pop_back();
+      switch (p.kind) {
+        case Kind::Binary: {
+          Instruction in(p.op);
+          in.relation = p.relation;
+          emit(std::move(in));
+          break;
+        }
+        case Kind::Prefix:
+          --nesting_;
+          emit(p.op);
+          break;
+        case Kind::And:
+        case Kind::Or: {  // a || b and a && b give 1 or 0
+          emit(Op::Truth);
+          const std::size_t toEnd = emitJump(Op::Jump);
+          land(p.jump);
+          emit(Instruction(Op::Number, p.kind == Kind::Or ? 1 : 0));
+          land(toEnd);
+          break;
+        }
+        case Kind::Colon:
+          --nesting_;
+          land(p.jump);
+          break;
+        default:
+          break;
+      }
+      level_ = p.strength;
+    }
+  }
+
+  // Reads prefix operators, openings and one atom.
+  void operand() {
+    for (;;) {
+      const Token& t = at();
+      if (fresh_) {
+        minusFirst_ = t.kind == Tok::Minus;
+        fresh_ = false;
+      }
+      switch (t.kind) {
+        case Tok::Not:
+        case Tok::Minus:
+        case Tok::Dollar: {
+          Pending p{Kind::Prefix, kPrefix};
+          p.op = t.kind == Tok::Not ? Op::Not : t.kind == Tok::Minus ? Op::Negate : Op::Field;
+          push(p);
+          advance();
+          continue;
+        }
+        case Tok::LParen: {
+          Pending p{Kind::Paren};
+          p.minusFirst = minusFirst_;
+          push(p);
+          advance();
+          fresh_ = true;
+          continue;
+        }
+        case Tok::Number:
+          emit(Instruction(Op::Number, t.number));
+          break;
+        case Tok::String:
+          emit(Instruction(Op::String, t.text));
+          break;
+        case Tok::Literal:
+          emit(Op::Whole);
+          emit(Instruction(Op::Contains, t.text));
+          break;
+        case Tok::Name:
+          if (t.name == "NF") {
+            emit(Op::Nf);
+            break;
+          }
+          if (call()) continue;
+          break;
+        default:
+          failAt(t, {"expected an operand"}, true);
+      }
+      advance();
+      level_ = kAtom;
+      return;
+    }
+  }
+
+  // At a function's name: opens its call and returns true, or, for
+  // length(), emits it and returns false with the ')' current.
+  bool call() {
+    static constexpr std::pair<std::string_view, Function> functions[] = {
+        {"length", Function::Length}, {"toupper", Function::Upper}, {"tolower", Function::Lower},
+        {"match", Function::Match},   {"substr", Function::Substr},
+    };
+    const Token& name = at();
+    const std::pair<std::string_view, Function>* found = nullptr;
+    for (const auto& f : functions) {
+      if (f.first == name.name) found = &f;
+    }
+    if (!found) fail({"unknown name '", name.name, "'"});
+    advance();
+    if (!accept(Tok::LParen)) {
+      if (found->second == Function::Length) {
+        failAt(name, {"'length' needs parentheses: length() or length(e)"}, false);
+      }
+      failAt(name, {"'", name.name, "' needs parentheses: ", name.name, "(...)"}, false);
+    }
+    if (found->second == Function::Length && at().kind == Tok::RParen) {
+      emit(Op::Whole);
+      emit(Op::Length);
+      return false;
+    }
+    Pending p{Kind::Call};
+    p.function = found->second;
+    p.minusFirst = minusFirst_;
+    push(p);
+    fresh_ = true;
+    return true;
   }
 
   static std::optional<Relation> relation(Tok kind) {
@@ -507,21 +603,8 @@ class Parser {
     }
   }
 
-  void comparison() {
-    concatenation();
-    const std::optional<Relation> rel = relation(at().kind);
-    if (!rel) return;
-    advance();
-    concatenation();
-    Instruction in(Op::Compare);
-    in.relation = *rel;
-    emit(std::move(in));
-    if (relation(at().kind)) {
-      fail({"comparisons cannot be chained; combine them with '&&'"});
-    }
-  }
-
-  // Whether the current token starts an operand of a concatenation.
+  // Whether the current token starts an operand of a concatenation: never
+  // "-" or "+", which are binary here.
   bool startsOperand() const {
     switch (at().kind) {
       case Tok::Number:
@@ -537,149 +620,181 @@ class Parser {
     }
   }
 
-  void concatenation() {
-    const bool negated = at().kind == Tok::Minus;
-    additive();
-    while (startsOperand()) {
-      if (negated) {
-        fail({"a concatenation cannot start with a prefix '-'; write the negation in parentheses"});
-      }
-      additive();
-      emit(Op::Concat);
-    }
+  // Reduces for a left-associative operator of `strength` and checks that
+  // the operand so made may be its left operand.
+  void reduceFor(int strength) {
+    reduce(strength);
+    if (level_ < strength) fail({"unexpected ", at().spelling});
   }
 
-  void additive() {
-    unary();
+  // After an operand: reads what follows it up to the next operand. Returns
+  // false at the end of the pattern.
+  bool afterOperand() {
     for (;;) {
-      Op op;
-      if (accept(Tok::Plus)) {
-        op = Op::Add;
-      } else if (accept(Tok::Minus)) {
-        op = Op::Subtract;
-      } else {
-        return;
+      const Token& t = at();
+      if (const std::optional<Relation> rel = relation(t.kind)) {
+        reduceFor(kCompare);
+        if (level_ == kCompare) fail({"comparisons cannot be chained; combine them with '&&'"});
+        Pending p{Kind::Binary, kCompare, Op::Compare};
+        p.relation = *rel;
+        return binary(p, true);
       }
-      unary();
-      emit(op);
+      switch (t.kind) {
+        case Tok::Plus:
+        case Tok::Minus:
+          reduceFor(kAdditive);
+          return binary({Kind::Binary, kAdditive, t.kind == Tok::Plus ? Op::Add : Op::Subtract},
+                        false);
+        case Tok::And:
+        case Tok::Or: {
+          const bool isAnd = t.kind == Tok::And;
+          reduceFor(isAnd ? kAnd : kOr);
+          Pending p{isAnd ? Kind::And : Kind::Or, isAnd ? kAnd : kOr};
+          p.jump = emitJump(isAnd ? Op::JumpIfFalse : Op::JumpIfTrue);
+          return binary(p, true);
+        }
+        case Tok::Tilde:
+        case Tok::NotTilde: {
+          reduceFor(kMatch);
+          const Token& op = t;
+          advance();
+          if (at().kind != Tok::Literal) {
+            fail({"the right side of ", op.spelling, " must be a /.../ literal"});
+          }
+          Instruction in(Op::Contains, at().text);
+          in.negate = op.kind == Tok::NotTilde;
+          emit(std::move(in));
+          advance();
+          level_ = kMatch;
+          continue;
+        }
+        case Tok::Question: {
+          reduce(kOr);
+          Pending p{Kind::Question};
+          p.jump = emitJump(Op::JumpIfFalse);
+          return binary(p, true);
+        }
+        case Tok::Colon: {
+          reduce(kTernary);
+          if (stack_.empty() || stack_.back().kind != Kind::Question) fail({"unexpected ':'"});
+          const std::size_t toElse = stack_.back().jump;
+          stack_.pop_back();
+          Pending p{Kind::Colon, kTernary};
+          p.jump = emitJump(Op::Jump);
+          land(toElse);
+          --nesting_;
+          return binary(p, true);
+        }
+        case Tok::RParen:
+        case Tok::Comma:
+          if (closeOrNext()) return true;
+          continue;
+        case Tok::End:
+          reduce(kTernary);
+          if (!stack_.empty()) unclosed();
+          return false;
+        default:
+          if (!startsOperand()) fail({"unexpected ", t.spelling});
+          reduceFor(kConcat);
+          if (minusFirst_) {
+            fail(
+                {"a concatenation cannot start with a prefix '-'; write the negation in "
+                 "parentheses"});
+          }
+          stack_.push_back({Kind::Binary, kConcat, Op::Concat});
+          return true;
+      }
     }
   }
 
-  // Prefix operators, then `then` for the operand.
-  bool prefixed(void (Parser::*then)()) {
-    Op op;
-    if (at().kind == Tok::Not) {
-      op = Op::Not;
-    } else if (at().kind == Tok::Minus) {
-      op = Op::Negate;
-    } else {
-      return false;
-    }
-    Nesting nesting(*this);
+  // Pushes a binary operator (after its token); `fresh`: whether its right
+  // operand starts a new concatenation.
+  bool binary(const Pending& p, bool fresh) {
+    push(p);
     advance();
-    (this->*then)();
-    emit(op);
+    fresh_ = fresh;
     return true;
   }
 
-  void unary() {
-    if (!prefixed(&Parser::unary)) field();
-  }
-
-  void field() {
-    if (at().kind != Tok::Dollar) return primary();
-    Nesting nesting(*this);
-    advance();
-    fieldIndex();
-    emit(Op::Field);
-  }
-
-  void fieldIndex() {
-    if (!prefixed(&Parser::fieldIndex)) field();
-  }
-
-  void primary() {
-    const Token& t = at();
-    switch (t.kind) {
-      case Tok::LParen:
-        advance();
-        ternary();
-        expect(Tok::RParen, {"expected ')'"});
-        return;
-      case Tok::Number:
-        emit(Instruction(Op::Number, t.number));
-        advance();
-        return;
-      case Tok::String:
-        emit(Instruction(Op::String, t.text));
-        advance();
-        return;
-      case Tok::Literal:
-        emit(Op::Whole);
-        emit(Instruction(Op::Contains, t.text));
-        advance();
-        return;
-      case Tok::Name:
-        return call();
-      case Tok::End:
+  [[noreturn]] void unclosed() const {
+    switch (stack_.back().kind) {
+      case Kind::Question:
+        fail({"expected the ':' of 'c ? a : b'"});
+      case Kind::Call:
+        failAt(at(), {"expected ')' after the arguments"}, true);
       default:
-        failAt(t, {"expected an operand"}, true);
+        failAt(at(), {"expected ')'"}, true);
     }
   }
 
-  void call() {
-    const std::string_view name = at().name;
-    if (name == "NF") {
-      advance();
-      return emit(Op::Nf);
+  // At ')' or ',': closes a parenthesis or a call, or goes on to the call's
+  // next argument (returns true: an operand follows).
+  bool closeOrNext() {
+    reduce(kTernary);
+    if (stack_.empty()) fail({"unexpected ", at().spelling});
+    Pending& p = stack_.back();
+    if (p.kind == Kind::Question) fail({"expected the ':' of 'c ? a : b'"});
+    const bool comma = at().kind == Tok::Comma;
+    if (p.kind == Kind::Paren) {
+      if (comma) fail({"unexpected ','"});
+      return closeBracket();
     }
-    static constexpr std::string_view functions[] = {"length", "toupper", "tolower", "match",
-                                                     "substr"};
-    bool known = false;
-    for (std::string_view f : functions) known = known || name == f;
-    if (!known) fail({"unknown name '", name, "'"});
-    const Token& nameToken = at();
+    ++p.arguments;
+    switch (p.function) {
+      case Function::Length:
+      case Function::Upper:
+      case Function::Lower:
+        if (comma) failAt(at(), {"expected ')' after the argument"}, true);
+        emit(p.function == Function::Length  ? Op::Length
+             : p.function == Function::Upper ? Op::Upper
+                                             : Op::Lower);
+        break;
+      case Function::Match:
+        if (!comma) failAt(at(), {"expected ',' after the first argument of match"}, true);
+        advance();
+        if (at().kind != Tok::Literal)
+          fail({"the second argument of match must be a /.../ literal"});
+        emit(Instruction(Op::Match, at().text));
+        advance();
+        if (at().kind != Tok::RParen)
+          failAt(at(), {"expected ')' after the arguments of match"}, true);
+        break;
+      case Function::Substr:
+        if (p.arguments == 1 && !comma) {
+          failAt(at(), {"expected ',' after the first argument of substr"}, true);
+        }
+        if (p.arguments == 3 && comma) {
+          failAt(at(), {"expected ')' after the arguments of substr"}, true);
+        }
+        if (comma) {
+          advance();
+          fresh_ = true;
+          return true;
+        }
+        emit(p.arguments == 2 ? Op::Substr2 : Op::Substr3);
+        break;
+    }
+    return closeBracket();
+  }
+
+  // Pops the parenthesis or call at the top, past its ')': what is inside
+  // is now one operand.
+  bool closeBracket() {
+    minusFirst_ = stack_.back().minusFirst;
+    stack_.pop_back();
+    --nesting_;
     advance();
-    if (!accept(Tok::LParen)) {
-      if (name == "length")
-        failAt(nameToken, {"'length' needs parentheses: length() or length(e)"}, false);
-      failAt(nameToken, {"'", name, "' needs parentheses: ", name, "(...)"}, false);
-    }
-    if (name == "length") {
-      if (accept(Tok::RParen)) {
-        emit(Op::Whole);
-      } else {
-        ternary();
-        expect(Tok::RParen, {"expected ')' after the argument of length"});
-      }
-      return emit(Op::Length);
-    }
-    ternary();
-    if (name == "toupper" || name == "tolower") {
-      expect(Tok::RParen, {"expected ')' after the argument of ", name});
-      return emit(name == "toupper" ? Op::Upper : Op::Lower);
-    }
-    expect(Tok::Comma, {"expected ',' after the first argument of ", name});
-    if (name == "match") {
-      if (at().kind != Tok::Literal) fail({"the second argument of match must be a /.../ literal"});
-      emit(Instruction(Op::Match, at().text));
-      advance();
-      expect(Tok::RParen, {"expected ')' after the arguments of match"});
-      return;
-    }
-    ternary();
-    if (accept(Tok::Comma)) {
-      ternary();
-      expect(Tok::RParen, {"expected ')' after the arguments of substr"});
-      return emit(Op::Substr3);
-    }
-    expect(Tok::RParen, {"expected ',' or ')' after the arguments of substr"});
-    emit(Op::Substr2);
+    level_ = kAtom;
+    return false;
   }
 
   std::vector<Token> tokens_;
   std::size_t pos_ = 0;
-  int depth_ = 0;
+  std::vector<Pending> stack_;
+  int nesting_ = 0;
+  int level_ = kAtom;        // strength of the operand just read
+  bool fresh_ = true;        // the next operand starts a concatenation
+  bool minusFirst_ = false;  // the current concatenation starts with a prefix '-'
   std::vector<Instruction> code_;
 };
 

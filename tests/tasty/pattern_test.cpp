@@ -82,6 +82,11 @@ TEST(Pattern, SelectsCases) {
       {R"(NF == 3 ? $2 == "Unit" : $1 == "Root")", "110100"},
       {"NF == 3 ? 0 : NF == 2 ? /Root/ : 1", "000100"},  // right-associative
       {"NF == 3 ? /add/ : /9/ ? 1 : 0", "100100"},
+      {"1 ? 0 ? 1 : 0 : 1", "000000"},
+      {"1 || 0 && 0", "111111"},
+      {"!1 + 1 == 1", "111111"},
+      {"1 - 1 - 1 == -1", "111111"},
+      {R"((1 ? 2 : 3) 4 == "24")", "111111"},
       // Concatenation binds tighter than comparison, looser than '+'.
       {R"($1 $2 == "TestsUnit")", "110000"},
       {R"($1 "." $2 == "Root.9")", "000100"},
@@ -125,6 +130,8 @@ TEST(Pattern, SelectsCases) {
       {R"(substr($1, 3, 9223372036854775807) == substr($1, 3))", "111111"},
       {R"(substr($1, -9223372036854775807, 9223372036854775807) == "")", "111111"},
       {R"(length ($1) == 4 && substr ("abc", 2) == "bc")", "000100"},
+      {R"(substr(substr("abcd", 2), 1 + 1, (1)) == "c")", "111111"},
+      {"match(toupper($2), /NIT/) == 2", "110000"},
       // Escapes in strings.
       {R"($2 == "\Unit")", "110000"},
       {R"("a\"b\\" == "a" "\"" "b" "\\" && length("\n\t") == 2)", "111111"},
@@ -186,6 +193,14 @@ TEST(Pattern, RefusesMalformedPatterns) {
       {"1 ?", "expected an operand"},
       {"1 ? 2", "expected the ':' of 'c ? a : b'"},
       {"1 ? 2 :", "expected an operand"},
+      {"1 : 2", "unexpected ':'"},
+      {"1 ? 2 : 3 : 4", "unexpected ':'"},
+      {"(1 ? 2) : 3", "expected the ':' of 'c ? a : b' (at column 7)"},
+      {"(1, 2)", "unexpected ','"},
+      {"toupper(1, 2)", "expected ')' after the argument, found ','"},
+      {"toupper(1", "expected ')' after the arguments (at the end of the pattern)"},
+      {"$1 ~ /T/ < 1", "unexpected '<'"},
+      {R"($1 ~ /T/ "s")", "unexpected '\"s\"'"},
       {"~ /x/", "expected an operand, found '~'"},
       {"1 = 1", "equality is '=='"},
       {"1 & 1", "'&&'"},
@@ -209,12 +224,12 @@ TEST(Pattern, RefusesMalformedPatterns) {
 }
 
 TEST(Pattern, NestingWithinTheLimitParses) {
-  const std::string parens = std::string(250, '(') + "$1 == \"Root\"" + std::string(250, ')');
+  const std::string parens = std::string(900, '(') + "$1 == \"Root\"" + std::string(900, ')');
   EXPECT_EQ(selection(Pattern::parse(parens)), "000100");
   std::string ternaries;
-  for (int i = 0; i < 250; ++i) ternaries += "0 ? 0 : ";
+  for (int i = 0; i < 300; ++i) ternaries += "0 ? 0 : ";
   EXPECT_EQ(selection(Pattern::parse(ternaries + "/Unit/")), "110000");
-  EXPECT_EQ(selection(Pattern::parse(std::string(250, '!') + "/Unit/")), "110000");
+  EXPECT_EQ(selection(Pattern::parse(std::string(900, '!') + "/Unit/")), "110000");
 }
 
 TEST(Pattern, LongFlatPatternsEvaluateWithoutRecursion) {
