@@ -61,7 +61,7 @@ class OverFailingPrimitives : public testing::Test {
   }
 
   const Cesta b{{U"Ovo", U""}, -0.0};
-  const std::vector<Cesta> none;
+  const std::vector<Cesta> none{};
 };
 
 TEST_F(OverFailingPrimitives, Combinations) {
