@@ -11,6 +11,7 @@
 
 #include "cesta_support.hpp"
 #include "prelude/error.hpp"
+#include "prelude/memory.hpp"
 
 namespace {
 
@@ -251,6 +252,8 @@ TEST(CestaStimes, FailsBelowOnce) {
 
 TEST(CestaStimes, NameListsBeyondTheMachineFailAtOnce) {
   const std::size_t maxNames = std::vector<prelude::Text>().max_size();
+  // More names than the machine's memory can hold, though a vector could index them.
+  const std::uint64_t memoryNames = prelude::physicalMemoryBytes() / sizeof(prelude::Text);
   struct Case {
     std::uint64_t n;
     const char* names[3];
@@ -258,6 +261,8 @@ TEST(CestaStimes, NameListsBeyondTheMachineFailAtOnce) {
   } cases[] = {
       {std::numeric_limits<std::uint64_t>::max(), {"a"}, 1},
       {maxNames + 1, {"a"}, 1},
+      {memoryNames + 1, {"a"}, 1},
+      {memoryNames / 2 + 1, {"a", "b"}, 2},
       {maxNames / 3 + 1, {"a", "", "c"}, 3},
       // n * 2 wraps to 0 in 64 bits.
       {std::uint64_t{1} << 63, {"a", "b"}, 2},

@@ -5,6 +5,7 @@
 // other operation of the basket is written here once, in terms of them.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "prelude/error.hpp"
+#include "prelude/memory.hpp"
 #include "prelude/show.hpp"
 #include "prelude/text.hpp"
 
@@ -85,12 +87,23 @@ inline Cesta mconcat(std::span<const Cesta> xs) {
 
 namespace detail {
 
+// The most names one name list may hold: what a vector can index and what
+// the machine's memory can hold of their texts.
+inline std::size_t maxNames() {
+  std::size_t most = std::vector<prelude::Text>().max_size();
+  if (std::uint64_t memory = prelude::physicalMemoryBytes(); memory != 0) {
+    most = std::min<std::uint64_t>(most, memory / sizeof(prelude::Text));
+  }
+  return most;
+}
+
 // Fails with std::length_error when n copies of `names` names would not fit
-// in one name list. n is positive.
+// in one name list, rather than exhausting memory while building it. n is
+// positive.
 template <std::integral T>
 void requireRepeatable(T n, std::size_t names) {
   if (names == 0) return;
-  const std::size_t limit = std::vector<prelude::Text>().max_size() / names;
+  const std::size_t limit = maxNames() / names;
   bool exceeds;
   if constexpr (std::is_same_v<T, bool>) {
     exceeds = limit == 0;
