@@ -233,8 +233,9 @@ class Lexer {
   }
 
   Token make(Tok kind, std::size_t start) {
-    return Token{
-        kind, column(start), 0, {}, {}, "'" + std::string(text_.substr(start, pos_ - start)) + "'"};
+    std::string spelling(1, '\'');
+    spelling.append(text_.substr(start, pos_ - start)).push_back('\'');
+    return Token{kind, column(start), 0, {}, {}, std::move(spelling)};
   }
 
   Token next() {
