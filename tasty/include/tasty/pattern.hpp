@@ -2,7 +2,9 @@
 //
 // A pattern made only of letters, digits, ".", "_", "-" and blanks selects the
 // cases whose full name (the parts of their path joined with ".") contains it.
-// The empty pattern is such a pattern and so selects every case.
+// The empty pattern is such a pattern and so selects every case; so are
+// `NF`, `length` and `- 3 1`, which look for those texts. Letters and digits
+// of any script count.
 //
 // Anything else is an expression of a small awk-like language, evaluated
 // against a case's path: $0 is the joined path, $1 the outermost group, $NF
