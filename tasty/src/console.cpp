@@ -1,0 +1,369 @@
+// The listing and the console reporter: runs the selected cases on worker
+// threads and reports them in tree order as they end.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plan.hpp"
+#include "tasty/hunit.hpp"
+#include "tasty/ingredients.hpp"
+
+namespace tasty {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+std::string joinPath(const std::vector<std::string>& parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += '.';
+    joined += part;
+  }
+  return joined;
+}
+
+struct Result {
+  enum class Kind { Ok, Fail, Timeout } kind = Kind::Ok;
+  std::string text;               // the failure text
+  std::optional<double> seconds;  // none for a case that threw
+};
+
+Result runBody(const std::function<void()>& body, Clock::time_point started) {
+  Result result;
+  try {
+    body();
+    result.seconds = secondsBetween(started, Clock::now());
+  } catch (const hunit::HUnitFailure& failure) {
+    result.seconds = secondsBetween(started, Clock::now());
+    result.kind = Result::Kind::Fail;
+    result.text = failure.what();
+  } catch (const std::exception& e) {
+    result.kind = Result::Kind::Fail;
+    result.text = std::string("Exception: ") + e.what();
+  } catch (...) {
+    result.kind = Result::Kind::Fail;
+    result.text = "Exception: unknown exception";
+  }
+  return result;
+}
+
+// What the workers and the reporting thread share, under one mutex. A worker
+// whose case timed out is left behind: when its case ever ends, it finds the
+// case settled and ends without taking another one, since a replacement took
+// its place.
+struct Shared {
+  enum class State { Pending, Running, Done, TimedOut };
+
+  explicit Shared(std::vector<TestTree> cs)
+      : cases(std::move(cs)),
+        state(cases.size(), State::Pending),
+        started(cases.size()),
+        worker(cases.size()),
+        results(cases.size()) {}
+
+  const std::vector<TestTree> cases;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0;  // the first case not yet started
+  bool stopping = false;
+  std::vector<State> state;
+  std::vector<Clock::time_point> started;
+  std::vector<std::size_t> worker;
+  std::vector<Result> results;
+  std::vector<std::size_t> running;
+  std::size_t failed = 0;
+  std::size_t settled = 0;
+
+  bool isSettled(std::size_t i) const {
+    return state[i] == State::Done || state[i] == State::TimedOut;
+  }
+
+  void settle(std::size_t i, State how, Result result) {
+    running.erase(std::find(running.begin(), running.end(), i));
+    state[i] = how;
+    if (result.kind != Result::Kind::Ok) ++failed;
+    results[i] = std::move(result);
+    ++settled;
+    changed.notify_all();
+  }
+};
+
+void work(const std::shared_ptr<Shared>& shared, std::size_t self) {
+  std::unique_lock lock(shared->mutex);
+  while (!shared->stopping && shared->next < shared->cases.size()) {
+    const std::size_t i = shared->next++;
+    const Clock::time_point started = Clock::now();
+    shared->state[i] = Shared::State::Running;
+    shared->started[i] = started;
+    shared->worker[i] = self;
+    shared->running.push_back(i);
+    shared->changed.notify_all();  // a new deadline
+    lock.unlock();
+    Result result = runBody(shared->cases[i].body(), started);
+    lock.lock();
+    if (shared->state[i] == Shared::State::TimedOut) return;
+    shared->settle(i, Shared::State::Done, std::move(result));
+  }
+}
+
+// The worker threads and the timeouts; used from the reporting thread only.
+class Runner {
+ public:
+  Runner(std::vector<TestTree> cases, std::optional<Timeout> timeout, std::size_t numThreads)
+      : shared_(std::make_shared<Shared>(std::move(cases))), timeout_(std::move(timeout)) {
+    std::lock_guard lock(shared_->mutex);
+    const std::size_t n = std::min(numThreads, shared_->cases.size());
+    for (std::size_t k = 0; k < n; ++k) spawn();
+  }
+
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  ~Runner() {
+    std::unique_lock lock(shared_->mutex);
+    const bool unfinished = shared_->settled < shared_->cases.size();
+    shared_->stopping = true;
+    lock.unlock();
+    for (std::thread& t : threads_) {
+      if (!t.joinable()) continue;
+      if (unfinished) {
+        t.detach();
+        detail::noteThreadsLeftBehind();
+      } else {
+        t.join();
+      }
+    }
+  }
+
+  // Waits for case i to end or time out and returns its result.
+  Result result(std::size_t i) {
+    std::unique_lock lock(shared_->mutex);
+    waitUntil(lock, [&] { return shared_->isSettled(i); });
+    return shared_->results[i];
+  }
+
+  // Waits for the first failure or the end of all cases; whether all passed.
+  bool allPass() {
+    std::unique_lock lock(shared_->mutex);
+    waitUntil(lock,
+              [&] { return shared_->failed > 0 || shared_->settled == shared_->cases.size(); });
+    return shared_->failed == 0;
+  }
+
+ private:
+  // Called with the mutex held.
+  void spawn() { threads_.emplace_back(work, shared_, threads_.size()); }
+
+  template <class Done>
+  void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
+    while (!done()) {
+      if (!timeout_) {
+        shared_->changed.wait(lock);
+        continue;
+      }
+      const Clock::time_point now = Clock::now();
+      std::optional<Clock::time_point> nearest;
+      for (const std::size_t i : std::vector<std::size_t>(shared_->running)) {
+        const Clock::time_point deadline = shared_->started[i] + timeout_->length;
+        if (deadline <= now) {
+          timeOut(i, now);
+        } else if (!nearest || deadline < *nearest) {
+          nearest = deadline;
+        }
+      }
+      if (done()) break;
+      if (nearest) {
+        shared_->changed.wait_until(lock, *nearest);
+      } else {
+        shared_->changed.wait(lock);
+      }
+    }
+  }
+
+  // Settles a case that ran past its time; its thread cannot be stopped, so
+  // it is left behind and a new worker takes its place.
+  void timeOut(std::size_t i, Clock::time_point now) {
+    Result result{Result::Kind::Timeout, "Timed out after " + timeout_->text,
+                  secondsBetween(shared_->started[i], now)};
+    threads_[shared_->worker[i]].detach();
+    detail::noteThreadsLeftBehind();
+    shared_->settle(i, Shared::State::TimedOut, std::move(result));
+    if (!shared_->stopping && shared_->next < shared_->cases.size()) spawn();
+  }
+
+  std::shared_ptr<Shared> shared_;
+  std::optional<Timeout> timeout_;
+  std::vector<std::thread> threads_;
+};
+
+// Standard output, with the report's colours when they are on.
+class Console {
+ public:
+  static constexpr const char* green = "\x1b[32;22m";
+  static constexpr const char* brightRed = "\x1b[91;1m";
+  static constexpr const char* red = "\x1b[31;22m";
+
+  explicit Console(bool colored) : colored_(colored) {}
+
+  void put(const std::string& text) { buffer_ += text; }
+  void put(const std::string& text, const char* colour) {
+    if (colored_) buffer_ += colour;
+    buffer_ += text;
+    if (colored_) buffer_ += "\x1b[m";
+  }
+  void flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    std::fflush(stdout);
+    buffer_.clear();
+  }
+
+ private:
+  bool colored_;
+  std::string buffer_;
+};
+
+bool useColor(UseColor color) {
+  if (color != UseColor::Auto) return color == UseColor::Always;
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::string(term) == "dumb");
+}
+
+std::string formatSeconds(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+// The failure text with every line indented; trailing newlines dropped.
+std::string indentLines(std::string text, std::size_t indent) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string blanks(indent, ' ');
+  std::string out = blanks;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += blanks;
+  }
+  return out;
+}
+
+// Prints the headings of the groups above a case that are not printed yet,
+// outermost first.
+class Headings {
+ public:
+  explicit Headings(const detail::Plan& plan) : plan_(plan), printed_(plan.groups.size(), false) {}
+
+  void printAbove(const detail::Plan::Case& c, Console& console) {
+    std::vector<std::size_t> missing;
+    for (std::size_t g = c.group; g != detail::Plan::none && !printed_[g];
+         g = plan_.groups[g].parent) {
+      missing.push_back(g);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      const detail::Plan::Group& group = plan_.groups[*it];
+      console.put(std::string(2 * group.level, ' ') + group.name + "\n");
+      printed_[*it] = true;
+    }
+  }
+
+ private:
+  const detail::Plan& plan_;
+  std::vector<bool> printed_;
+};
+
+bool runConsole(const Options& options, const TestTree& tree) {
+  const detail::Plan plan = detail::selectCases(tree, options.pattern.get());
+  const Clock::time_point begin = Clock::now();
+  std::vector<TestTree> cases;
+  std::size_t widest = 0;
+  for (const detail::Plan::Case& c : plan.cases) {
+    cases.push_back(c.tree);
+    widest = std::max(widest, 2 * c.level + detail::displayWidth(c.tree.name()));
+  }
+  Runner runner(std::move(cases), options.timeout, options.numThreads);
+  if (options.quiet) return runner.allPass();
+
+  Console console(useColor(options.color));
+  Headings headings(plan);
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < plan.cases.size(); ++i) {
+    const detail::Plan::Case& c = plan.cases[i];
+    const std::string line =
+        std::string(2 * c.level, ' ') + c.tree.name() + ": " +
+        std::string(widest - 2 * c.level - detail::displayWidth(c.tree.name()), ' ');
+    if (!options.hideSuccesses) {
+      headings.printAbove(c, console);
+      console.put(line);
+      console.flush();
+    }
+    const Result result = runner.result(i);
+    if (result.kind == Result::Kind::Ok && options.hideSuccesses) continue;
+    if (result.kind != Result::Kind::Ok) ++failed;
+    if (options.hideSuccesses) {
+      headings.printAbove(c, console);
+      console.put(line);
+    }
+    const char* colour = result.kind == Result::Kind::Ok ? Console::green : Console::brightRed;
+    console.put(result.kind == Result::Kind::Ok     ? "OK"
+                : result.kind == Result::Kind::Fail ? "FAIL"
+                                                    : "TIMEOUT",
+                colour);
+    if (result.seconds && (*result.seconds >= 0.01 || result.kind == Result::Kind::Timeout)) {
+      console.put(" (" + formatSeconds(*result.seconds) + "s)", colour);
+    }
+    console.put("\n");
+    if (result.text.find_first_not_of('\n') != std::string::npos) {
+      console.put(indentLines(result.text, 2 * (c.level + 1)), Console::red);
+      console.put("\n");
+    }
+    console.flush();
+  }
+  const std::string total = std::to_string(plan.cases.size());
+  const std::string time = " (" + formatSeconds(secondsBetween(begin, Clock::now())) + "s)";
+  console.put("\n");
+  if (failed == 0) {
+    console.put("All " + total + " tests passed" + time, Console::green);
+  } else {
+    console.put(std::to_string(failed) + " out of " + total + " tests failed" + time,
+                Console::brightRed);
+  }
+  console.put("\n");
+  console.flush();
+  return failed == 0;
+}
+
+}  // namespace
+
+Ingredient listingTests() {
+  return {"listing", [](const Options& options, const TestTree& tree) -> std::optional<bool> {
+            if (!options.listTests) return std::nullopt;
+            const detail::Plan plan = detail::selectCases(tree, options.pattern.get());
+            std::string out;
+            for (const detail::Plan::Case& c : plan.cases) out += joinPath(plan.path(c)) + "\n";
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            std::fflush(stdout);
+            return true;
+          }};
+}
+
+Ingredient consoleTestReporter() {
+  return {"console", [](const Options& options, const TestTree& tree) -> std::optional<bool> {
+            return runConsole(options, tree);
+          }};
+}
+
+}  // namespace tasty
