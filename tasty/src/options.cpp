@@ -207,9 +207,10 @@ std::variant<Options, OptionsExit> parseOptions(int argc, const char* const* arg
   specs.emplace_back("", "color", "never|always|auto",
                      "When to use colored output (default: 'auto')", applyColor);
   for (OptionSpec& spec : specs) {
-    spec.cli = spec.argument ? app.add_option(spec.cliNames(), spec.value, std::string(spec.help))
-                                   ->type_name(spec.argument)
-                             : app.add_flag(spec.cliNames())->description(spec.help);
+    spec.cli = spec.argument
+                   ? app.add_option(spec.cliNames(), spec.value, std::string(spec.help))
+                         ->type_name(spec.argument)
+                   : app.add_flag(spec.cliNames())->description(spec.help)->disable_flag_override();
     spec.cli->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 

@@ -125,6 +125,15 @@ TEST(TastyReport, PatternSelectsCasesAndAlignsOverThemOnly) {
   EXPECT_EQ(normalise(empty.out), fullReport);
 }
 
+TEST(TastyReport, LineIsOutBeforeItsCaseEnds) {
+  // Killed while the never-ending case runs: its line stands up to the result.
+  const ProgramRun run = testing_support::runProgram(
+      SYNTHETIC_PROGRAM, {"-j", "1"}, {{"SYNTHETIC_HANG", "1"}}, std::chrono::seconds(3));
+  EXPECT_TRUE(run.killed);
+  EXPECT_EQ(normalise(run.out),
+            fullReport.substr(0, fullReport.find("  inner\n")) + "  hang:            ");
+}
+
 TEST(TastyReport, QuietPrintsNothing) {
   const ProgramRun failing = synthetic({"-q"});
   EXPECT_EQ(failing.out, "");
@@ -250,6 +259,7 @@ TEST(TastyOptions, BadOptionsAndVariables) {
       {{}, {"--bogus"}, ".*--bogus.*\n" + help},
       {{}, {"extra"}, ".*extra.*\n" + help},
       {{}, {"-j"}, ".*num-threads.*\n" + help},
+      {{}, {"--hide-successes=x"}, ".*hide-successes.*\n" + help},
       {{}, {"-t", "abc"}, "option -t: Could not parse timeout 'abc'.*\n" + help},
       {{}, {"--timeout=1.5x"}, "option -t: Could not parse timeout '1\\.5x'.*\n" + help},
       {{}, {"-j", "0"}, "option -j: Could not parse num-threads '0'.*\n" + help},
