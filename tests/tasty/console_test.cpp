@@ -8,6 +8,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +219,24 @@ TEST(TastyReport, ColourAlways) {
 
   // Standard output is no terminal here: auto means no colour.
   EXPECT_EQ(normalise(synthetic({"--color", "auto"}).out), fullReport);
+}
+
+TEST(TastyReport, ColourAutoOnATerminal) {
+  auto onTerminal = [](const char* term) {
+    return testing_support::runProgram(SYNTHETIC_PROGRAM, {"-p", "wide"}, {{"TERM", term}},
+                                       std::chrono::seconds(120), true)
+        .out;
+  };
+  try {
+    onTerminal("xterm");
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << e.what();  // no pseudo-terminals here
+  }
+  EXPECT_EQ(normalise(onTerminal("xterm")),
+            "Synthetic\n  inner\n    名前 wide: \x1b[32;22mOK\x1b[m\n\n\x1b[32;22mAll 1 tests "
+            "passed\x1b[m\n");
+  EXPECT_EQ(normalise(onTerminal("dumb")),
+            "Synthetic\n  inner\n    名前 wide: OK\n\nAll 1 tests passed\n");
 }
 
 TEST(TastyOptions, VariablesAndTheCommandLine) {

@@ -1,13 +1,15 @@
 #include "subprocess.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -15,10 +17,14 @@ namespace testing_support {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& environment,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit, bool terminal) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "TASTY_", 6) != 0) envText.emplace_back(*e);
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& given : environment) replaced = replaced || given.first == name;
+    if (!name.starts_with("TASTY_") && !replaced) envText.push_back(entry);
   }
   for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
   std::vector<std::string> argText{program};
@@ -32,8 +38,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   std::vector<char*> argv = pointers(argText);
   std::vector<char*> envp = pointers(envText);
 
+  // [0] is read here, [1] is the child's end.
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  if (pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  if (terminal) {
+    outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
+    if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    outPipe[1] = open(ptsname(outPipe[0]), O_RDWR | O_NOCTTY);
+  } else if (pipe(outPipe) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
@@ -81,6 +97,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (terminal) std::erase(run.out, '\r');
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
 }

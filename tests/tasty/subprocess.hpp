@@ -17,8 +17,11 @@ struct ProgramRun {
 
 // Runs `program` with `args`, in the test's own environment without its
 // TASTY_ variables and with `environment` added; kills it after `limit`.
+// With `terminal`, standard output is a pseudo-terminal (whose "\r\n" line
+// ends are read back as "\n").
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& environment = {},
-                      std::chrono::seconds limit = std::chrono::seconds(120));
+                      std::chrono::seconds limit = std::chrono::seconds(120),
+                      bool terminal = false);
 
 }  // namespace testing_support
