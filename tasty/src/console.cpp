@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -128,7 +129,16 @@ class Runner {
       : shared_(std::make_shared<Shared>(std::move(cases))), timeout_(std::move(timeout)) {
     std::lock_guard lock(shared_->mutex);
     const std::size_t n = std::min(numThreads, shared_->cases.size());
-    for (std::size_t k = 0; k < n; ++k) spawn();
+    // The system may refuse a huge number of threads: the run goes on with
+    // those it got, as long as there is one.
+    for (std::size_t k = 0; k < n; ++k) {
+      try {
+        spawn();
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw;
+        break;
+      }
+    }
   }
 
   Runner(const Runner&) = delete;
