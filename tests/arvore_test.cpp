@@ -224,4 +224,13 @@ TEST(ArvoreDeep, DestructionOfUniquelyOwnedSpines) {
   });
 }
 
+// Each level holds the level below it twice, as both subtrees: no child is
+// uniquely owned, yet the parent is its only owner.
+TEST(ArvoreDeep, DestructionOfSpinesWhoseNodesHoldOneChildTwice) {
+  onDefaultStack([] {
+    auto t = Folha(std::int64_t{0});
+    for (std::size_t i = 0; i < deepLevels; ++i) t = Nó(t, 0, t);
+  });
+}
+
 }  // namespace

@@ -21,22 +21,30 @@ struct Node {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  // Destroys a chain of uniquely owned nodes with an explicit stack instead of
-  // one nested destructor call per level: each uniquely owned child is moved
-  // to the stack before its parent goes, so every node dies with no children.
+  // Destroys deep structures with an explicit stack instead of one nested
+  // destructor call per level. The outermost node destroyed on a thread runs
+  // the loop; a node whose last owner lets go while it runs hands its
+  // children to the loop instead of releasing them itself. Only the last
+  // owner's release decides, never a look at the reference count, so a node
+  // held twice by its parent, or by nodes of other threads, is handled alike.
   ~Node() {
     if (!esquerda && !direita) return;
+    static thread_local std::vector<Ptr>* loop = nullptr;
+    if (loop != nullptr) {
+      hand(esquerda, *loop);
+      hand(direita, *loop);
+      return;
+    }
     std::vector<Ptr> pending;
-    release(esquerda, pending);
-    release(direita, pending);
+    hand(esquerda, pending);
+    hand(direita, pending);
+    loop = &pending;
     while (!pending.empty()) {
+      // Dropping the last owner runs ~Node, which adds the children here.
       Ptr node = std::move(pending.back());
       pending.pop_back();
-      // The node is owned by `node` alone, and was created non-const.
-      auto& owned = const_cast<Node&>(*node);
-      release(owned.esquerda, pending);
-      release(owned.direita, pending);
     }
+    loop = nullptr;
   }
 
   Alt alternativa;
@@ -45,10 +53,8 @@ struct Node {
   Ptr direita;             // absent in leaves
 
  private:
-  // A child that other owners still hold is left to them; when they let go
-  // concurrently, the last one destroys it, again through this destructor.
-  static void release(Ptr& child, std::vector<Ptr>& pending) {
-    if (child && child.use_count() == 1) pending.push_back(std::move(child));
+  static void hand(Ptr& child, std::vector<Ptr>& pending) {
+    if (child) pending.push_back(std::move(child));
   }
 };
 
