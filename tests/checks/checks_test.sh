@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# End-to-end tests of the check program: checks_test.sh CASE PROGRAM
+# Times vary, so " (T.TTs)" at the end of a line is dropped before comparing.
+set -u
+case_name=$1
+program=$2
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+normalize() { sed -E 's/ \([0-9]+\.[0-9]{2}s\)$//'; }
+
+# run ARGS...: runs the program, leaves stdout in $out and the status in $status
+run() {
+  out=$("$@" 2>/tmp/checks_test_stderr.$$ | normalize)
+  status=${PIPESTATUS[0]}
+  err=$(cat /tmp/checks_test_stderr.$$)
+  rm -f /tmp/checks_test_stderr.$$
+}
+
+expect_same() {  # expect_same WHAT EXPECTED ACTUAL
+  [ "$2" == "$3" ] || fail "$1 differs:"$'\n'"$(diff <(printf '%s\n' "$2") <(printf '%s\n' "$3"))"
+}
+
+groups=(arvorePossui:3:T convertString2MInt:2:T frutasDaArvore:2:T eval:3:T safeEval:2:T
+  functorEval:2:T Cesta:2:t show:3:t produtosCaros:3:t atualizaCatalogo:3:t somarCarrinho:3:t)
+
+# The full report of a passing run: the padding puts every result in column
+# 12, after the longest "    Test N".
+full_report() {
+  echo "Testes da Vandrel"
+  for g in "${groups[@]}"; do
+    IFS=: read -r name count form <<<"$g"
+    echo "  $name"
+    for ((i = 1; i <= count; i++)); do
+      if [ "$form" == T ]; then echo "    Test $i: OK"; else echo "    test$i:  OK"; fi
+    done
+  done
+  echo
+  echo "All 28 tests passed"
+}
+
+listing() {
+  for g in "${groups[@]}"; do
+    IFS=: read -r name count form <<<"$g"
+    for ((i = 1; i <= count; i++)); do
+      if [ "$form" == T ]; then echo "Testes da Vandrel.$name.Test $i"; else echo "Testes da Vandrel.$name.test$i"; fi
+    done
+  done
+}
+
+case $case_name in
+  report)
+    run "$program"
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -z "$err" ] || fail "standard error: $err"
+    expect_same report "$(full_report)" "$out"
+    ;;
+  threads)
+    run env TASTY_NUM_THREADS=1 "$program"
+    one=$out
+    run "$program" -j 8
+    expect_same "-j 8 against one thread" "$one" "$out"
+    expect_same report "$(full_report)" "$out"
+    ;;
+  list)
+    run "$program" --list-tests
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    expect_same listing "$(listing)" "$out"
+    ;;
+  pattern)
+    run "$program" -p safeEval
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    expect_same "pattern run" "$(printf '%s\n' "Testes da Vandrel" "  safeEval" "    Test 1: OK" \
+      "    Test 2: OK" "" "All 2 tests passed")" "$out"
+    ;;
+  failure)
+    # The program built with the second safeEval case broken on purpose.
+    run "$program" -p safeEval
+    [ "$status" -eq 1 ] || fail "exit status $status"
+    expect_same "failure report" "$(printf '%s\n' "Testes da Vandrel" "  safeEval" "    Test 1: OK" \
+      "    Test 2: FAIL" "      test/Spec:52:" "      Test 2" "      expected: Nothing" \
+      "       but got: Just 3" "" "1 out of 2 tests failed")" "$out"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
