@@ -18,8 +18,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 checks: build
-	@if [ -x $(BUILD)/checks/vandrel-checks ]; then $(BUILD)/checks/vandrel-checks; \
-	else echo "The library is built; the check program is not built yet."; fi
+	$(BUILD)/checks/vandrel-checks
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -12,12 +12,17 @@ fail() {
 
 normalize() { sed -E 's/ \([0-9]+\.[0-9]{2}s\)$//'; }
 
-# run ARGS...: runs the program, leaves stdout in $out and the status in $status
+# run ARGS...: runs the program; leaves stdout in $out, stderr in $err and the
+# exit status in $status
 run() {
-  out=$("$@" 2>/tmp/checks_test_stderr.$$ | normalize)
-  status=${PIPESTATUS[0]}
-  err=$(cat /tmp/checks_test_stderr.$$)
-  rm -f /tmp/checks_test_stderr.$$
+  local stdout_file stderr_file
+  stdout_file=$(mktemp)
+  stderr_file=$(mktemp)
+  "$@" >"$stdout_file" 2>"$stderr_file"
+  status=$?
+  out=$(normalize <"$stdout_file")
+  err=$(cat "$stderr_file")
+  rm -f "$stdout_file" "$stderr_file"
 }
 
 expect_same() {  # expect_same WHAT EXPECTED ACTUAL
