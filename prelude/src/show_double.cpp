@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "pow10_table.hpp"
 
@@ -134,30 +135,137 @@ ShortestDecimal shortestOf(std::uint64_t c, int q) {
   return trimmed(vb < 4 * s + 2 ? s : t, k);
 }
 
-constexpr char digitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The renderings are written for char (ASCII) and for char32_t (texts) by
+// the same templates.
+template <class Char>
+struct DigitPairs {
+  std::array<Char, 200> pairs{};
+  constexpr DigitPairs() {
+    for (int i = 0; i < 100; ++i) {
+      pairs[static_cast<std::size_t>(2 * i)] = static_cast<Char>('0' + i / 10);
+      pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<Char>('0' + i % 10);
+    }
+  }
+};
 
-// Writes v in decimal so that it ends just before end; returns its start.
-char* writeDecimal(std::uint64_t v, char* end) {
-  while (v >= 100) {
-    end -= 2;
-    std::memcpy(end, digitPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10) {
-    end -= 2;
-    std::memcpy(end, digitPairs + 2 * v, 2);
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
+template <class Char>
+constexpr DigitPairs<Char> digitPairs{};
+
+// Writes v, below 100, as two digits.
+template <class Char>
+void putPair(Char* out, std::uint32_t v) {
+  std::memcpy(out, &digitPairs<Char>.pairs[2 * v], 2 * sizeof(Char));
 }
 
-char* put(char* out, const char* text, std::size_t n) {
-  std::memcpy(out, text, n);
-  return out + n;
+constexpr std::array<std::uint64_t, 20> powersOf10 = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The number of decimal digits of v >= 1: floor(log10(v)) + 1, estimated from
+// the bit width (1233 / 4096 is just above log10(2)) and corrected.
+int decimalLength(std::uint64_t v) {
+  auto estimate = static_cast<std::size_t>((std::bit_width(v) * 1233) >> 12);
+  return static_cast<int>(estimate) + 1 - static_cast<int>(v < powersOf10[estimate]);
+}
+
+// Writes v < 10^8 as exactly eight digits.
+template <class Char>
+void writeEight(std::uint32_t v, Char* out) {
+  std::uint32_t high = v / 10000;
+  std::uint32_t low = v % 10000;
+  putPair(out, high / 100);
+  putPair(out + 2, high % 100);
+  putPair(out + 4, low / 100);
+  putPair(out + 6, low % 100);
+}
+
+// Writes v < 10^17 as exactly 17 digits, with zeros in front: the same work
+// for every length, so no branch depends on it.
+template <class Char>
+void writeSeventeen(std::uint64_t v, Char* out) {
+  std::uint64_t high = v / 100'000'000;
+  auto low = static_cast<std::uint32_t>(v % 100'000'000);
+  out[0] = static_cast<Char>('0' + high / 100'000'000);
+  writeEight(static_cast<std::uint32_t>(high % 100'000'000), out + 1);
+  writeEight(low, out + 9);
+}
+
+// Writes e (below 1000) in decimal.
+template <class Char>
+Char* writeExponent(std::uint32_t e, Char* out) {
+  if (e >= 100) {
+    *out++ = static_cast<Char>('0' + e / 100);
+    e %= 100;
+  } else if (e < 10) {
+    *out++ = static_cast<Char>('0' + e);
+    return out;
+  }
+  putPair(out, e);
+  return out + 2;
+}
+
+template <class Char>
+Char* putText(Char* out, std::string_view text) {
+  for (char c : text) *out++ = static_cast<Char>(c);
+  return out;
+}
+
+template <class Char>
+Char* render(std::int64_t d, double x, Char* out) {
+  if (std::isnan(x)) return putText(out, "NaN");
+  bool negative = std::signbit(x);
+  bool parens = negative && d > 6;
+  if (parens) *out++ = '(';
+  if (negative) *out++ = '-';
+  double magnitude = std::fabs(x);
+  if (std::isinf(magnitude)) {
+    out = putText(out, "Infinity");
+  } else if (magnitude == 0) {
+    out = putText(out, "0.0");
+  } else {
+    // magnitude = 0.d1...dn * 10^e. The digits are copied in blocks of a fixed
+    // size, longer than needed: what lies beyond them is overwritten or left
+    // past the end of the rendering.
+    ShortestDecimal dec = shortestDecimal(magnitude);
+    int n = decimalLength(dec.digits);
+    int e = dec.exponent + n;
+    Char digits[17 + 16]{};
+    writeSeventeen(dec.digits, digits);
+    const Char* first = digits + 17 - n;
+    auto copy = [&](Char* to, const Char* from, std::size_t count) {
+      std::memcpy(to, from, count * sizeof(Char));
+    };
+    if (e == 0) {
+      out = putText(out, "0.");
+      copy(out, first, 17);
+      out += n;
+    } else if (e > 0 && e <= 7) {
+      copy(out, first, 8);
+      if (n <= e) {
+        out += n;
+        for (int i = n; i < e; ++i) *out++ = '0';
+        out = putText(out, ".0");
+      } else {
+        out[e] = '.';
+        copy(out + e + 1, first + e, 16);
+        out += n + 1;
+      }
+    } else {
+      out[0] = first[0];
+      out[1] = '.';
+      copy(out + 2, first + 1, 16);
+      if (n == 1) out[2] = '0';
+      out += n == 1 ? 3 : n + 1;
+      *out++ = 'e';
+      if (e - 1 < 0) *out++ = '-';
+      out = writeExponent(static_cast<std::uint32_t>(e - 1 < 0 ? 1 - e : e - 1), out);
+    }
+  }
+  if (parens) *out++ = ')';
+  return out;
 }
 
 }  // namespace
@@ -179,75 +287,12 @@ ShortestDecimal shortestDecimal(double x) {
 }
 
 char* renderDouble(std::int64_t d, double x, char* buf) {
-  char* out = buf;
-  if (x != x) return put(out, "NaN", 3);
-  bool negative = std::signbit(x);
-  bool parens = negative && d > 6;
-  if (parens) *out++ = '(';
-  if (negative) *out++ = '-';
-  double magnitude = negative ? -x : x;
-  if (magnitude == std::numeric_limits<double>::infinity()) {
-    out = put(out, "Infinity", 8);
-  } else {
-    // The digits, and e with magnitude = 0.d1...dn * 10^e.
-    char digits[20];
-    char* digitsEnd = digits + sizeof digits;
-    char* first;
-    int e;
-    if (magnitude == 0) {
-      first = digitsEnd - 1;
-      *first = '0';
-      e = 0;
-    } else {
-      ShortestDecimal dec = shortestDecimal(magnitude);
-      first = writeDecimal(dec.digits, digitsEnd);
-      e = dec.exponent + static_cast<int>(digitsEnd - first);
-    }
-    auto n = static_cast<std::size_t>(digitsEnd - first);
-    if (e == 0) {
-      out = put(out, "0.", 2);
-      out = put(out, first, n);
-    } else if (e > 0 && e <= 7) {
-      auto whole = static_cast<std::size_t>(e);
-      if (n <= whole) {
-        out = put(out, first, n);
-        std::memset(out, '0', whole - n);
-        out += whole - n;
-        out = put(out, ".0", 2);
-      } else {
-        out = put(out, first, whole);
-        *out++ = '.';
-        out = put(out, first + whole, n - whole);
-      }
-    } else {
-      *out++ = *first;
-      *out++ = '.';
-      if (n > 1) {
-        out = put(out, first + 1, n - 1);
-      } else {
-        *out++ = '0';
-      }
-      *out++ = 'e';
-      int exponent = e - 1;
-      if (exponent < 0) *out++ = '-';
-      char number[4];
-      char* numberEnd = number + sizeof number;
-      char* start =
-          writeDecimal(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), numberEnd);
-      out = put(out, start, static_cast<std::size_t>(numberEnd - start));
-    }
-  }
-  if (parens) *out++ = ')';
-  return out;
+  return render(d, x, buf);
 }
 
 void showsPrecDouble(std::int64_t d, double x, Text& out) {
-  char buf[maxDoubleRendering];
-  char* end = renderDouble(d, x, buf);
-  std::size_t old = out.size();
-  out.resize(old + static_cast<std::size_t>(end - buf));
-  char32_t* target = out.data() + old;
-  for (const char* p = buf; p != end; ++p) *target++ = static_cast<char32_t>(*p);
+  char32_t buf[maxDoubleRendering];
+  out.append(buf, static_cast<std::size_t>(render(d, x, buf) - buf));
 }
 
 }  // namespace prelude

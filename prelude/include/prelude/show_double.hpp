@@ -30,8 +30,9 @@ ShortestDecimal shortestDecimal(double x);
 // exponent ("e-308") and ")".
 inline constexpr std::size_t maxDoubleRendering = 26;
 
-// Writes the rendering of x at context precedence d (ASCII) to buf, which has
-// room for maxDoubleRendering characters; returns the end of what it wrote.
+// Writes the rendering of x at context precedence d (ASCII) to buf and returns
+// its end. buf needs room for maxDoubleRendering characters whatever the
+// rendering's length: past its end the room serves as scratch.
 char* renderDouble(std::int64_t d, double x, char* buf);
 
 void showsPrecDouble(std::int64_t d, double x, Text& out);
