@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deep_trees.hpp"
+#include "support/rendered.hpp"
 #include "vandrel/arvore_fmap.hpp"
 
 namespace {
@@ -21,13 +22,6 @@ using vandrel::Nó;
 using MInt = std::optional<std::int64_t>;
 
 constexpr MInt none = std::nullopt;
-
-template <class T>
-std::string rendered(std::int64_t d, const T& x) {
-  Text out;
-  prelude::showsPrec(d, x, out);
-  return prelude::toUtf8(out);
-}
 
 TEST(ArvoreShow, OptionalIntegerTrees) {
   struct Case {

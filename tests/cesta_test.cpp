@@ -12,6 +12,7 @@
 #include "cesta_support.hpp"
 #include "prelude/error.hpp"
 #include "prelude/memory.hpp"
+#include "support/rendered.hpp"
 
 namespace {
 
@@ -22,10 +23,6 @@ using cesta_test::names;
 using cesta_test::nan;
 using cesta_test::sameBasket;
 using vandrel::Cesta;
-
-std::string rendered(const Cesta& c) {
-  return prelude::toUtf8(prelude::show(c));
-}
 
 TEST(CestaShow, JoinsNamesAndDropsTrailingEmptyOnes) {
   struct Case {

@@ -14,6 +14,7 @@
 
 #include "expressao_chains.hpp"
 #include "prelude/show_gmp.hpp"
+#include "support/rendered.hpp"
 #include "vandrel/expressao_fmap.hpp"
 
 namespace {
@@ -29,14 +30,6 @@ using E = Expressão<std::int64_t>;
 
 E C(std::int64_t v) {
   return Constante(v);
-}
-
-template <class T>
-std::string rendered(std::int64_t d, const T& x, const Text& rest = U"") {
-  Text out;
-  prelude::showsPrec(d, x, out);
-  out += rest;
-  return prelude::toUtf8(out);
 }
 
 // An element whose equality records each pair it is given, left value first,

@@ -4,24 +4,17 @@
 
 namespace prelude {
 
-void showsPrecInt64(std::int64_t d, std::int64_t x, Text& out) {
-  bool negative = x < 0;
-  if (negative && d > 6) out.push_back(U'(');
-  // The magnitude through unsigned arithmetic: -x would overflow for the minimum.
-  std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-  std::array<char32_t, 20> digits;
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<char32_t>(U'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) out.push_back(U'-');
-  while (n > 0) out.push_back(digits[--n]);
-  if (negative && d > 6) out.push_back(U')');
-}
-
 namespace {
+
+void appendDecimal(std::uint64_t n, Text& out) {
+  std::array<char32_t, 20> digits;
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char32_t>(U'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) out.push_back(digits[--count]);
+}
 
 // ASCII names of the control characters 0 to 31 (7 to 13 have letter escapes).
 constexpr std::array<std::u32string_view, 32> controlNames = {
@@ -29,21 +22,20 @@ constexpr std::array<std::u32string_view, 32> controlNames = {
     U"v",   U"f",   U"r",   U"SO",  U"SI",  U"DLE", U"DC1", U"DC2", U"DC3", U"DC4", U"NAK",
     U"SYN", U"ETB", U"CAN", U"EM",  U"SUB", U"ESC", U"FS",  U"GS",  U"RS",  U"US"};
 
-void appendDecimal(std::uint32_t code, Text& out) {
-  std::array<char32_t, 10> digits;
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<char32_t>(U'0' + code % 10);
-    code /= 10;
-  } while (code != 0);
-  while (n > 0) out.push_back(digits[--n]);
-}
-
 bool isDigit(char32_t c) {
   return c >= U'0' && c <= U'9';
 }
 
 }  // namespace
+
+void showsPrecInt64(std::int64_t d, std::int64_t x, Text& out) {
+  bool negative = x < 0;
+  if (negative && d > 6) out.push_back(U'(');
+  if (negative) out.push_back(U'-');
+  // The magnitude through unsigned arithmetic: -x would overflow for the minimum.
+  appendDecimal(negative ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x), out);
+  if (negative && d > 6) out.push_back(U')');
+}
 
 void showText(std::u32string_view text, Text& out) {
   out.push_back(U'"');

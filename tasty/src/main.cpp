@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "tasty/pattern.hpp"
 #include "plan.hpp"
 #include "tasty/ingredients.hpp"
+#include "tasty/pattern.hpp"
 
 namespace tasty {
 

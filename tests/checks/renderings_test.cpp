@@ -9,6 +9,7 @@
 
 #include "prelude/show_double.hpp"
 #include "prelude/show_gmp.hpp"
+#include "support/rendered.hpp"
 #include "vandrel/vandrel.hpp"
 
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using prelude::Text;
 using namespace vandrel;
 using MaybeInt = std::optional<std::int64_t>;
-
-template <class T>
-std::string rendered(const T& x) {
-  return prelude::toUtf8(prelude::show(x));
-}
 
 TEST(CheckRenderings, ScalarsAndOptionals) {
   EXPECT_EQ(rendered(std::int64_t{5}), "5");

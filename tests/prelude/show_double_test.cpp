@@ -13,18 +13,13 @@
 
 #include "pow10_table.hpp"
 #include "support/exact_double.hpp"
+#include "support/rendered.hpp"
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double maxDouble = std::numeric_limits<double>::max();
-
-std::string rendered(std::int64_t d, double x) {
-  prelude::Text out;
-  prelude::showsPrec(d, x, out);
-  return prelude::toUtf8(out);
-}
 
 double below(double x) {
   return std::nextafter(x, -inf);

@@ -6,19 +6,12 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include "support/rendered.hpp"
 
 namespace {
 
 using prelude::show;
 using prelude::Text;
-
-template <class T>
-std::string rendered(std::int64_t d, const T& x, const Text& rest = U"") {
-  Text out;
-  prelude::showsPrec(d, x, out);
-  out += rest;
-  return prelude::toUtf8(out);
-}
 
 TEST(ShowInteger, DecimalWithParenthesesForNegativesAbovePrecedenceSix) {
   struct Case {
