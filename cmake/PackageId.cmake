@@ -6,7 +6,11 @@ function(vandrel_package_id var)
   set(contents "")
   foreach(file IN LISTS ARGN)
     file(READ "${file}" text)
-    string(APPEND contents "${file}\n${text}")
+    # The path inside the project, so the identifier does not depend on
+    # where the project is checked out.
+    get_filename_component(path "${file}" ABSOLUTE)
+    file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${path}")
+    string(APPEND contents "${path}\n${text}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
   endforeach()
   string(SHA256 hash "${contents}")
