@@ -2,19 +2,28 @@
 // "vandrel-0.1.0.0-" and a build identifier of 22 letters and digits.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "vandrel/module.hpp"
 
 namespace {
 
+bool wellFormed(std::string_view id) {
+  constexpr std::string_view prefix = "vandrel-0.1.0.0-";
+  if (!id.starts_with(prefix)) return false;
+  std::string_view build = id.substr(prefix.size());
+  return build.size() == 22 &&
+         std::all_of(build.begin(), build.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
 TEST(PackageId, EachEditionHasItsOwn) {
-  const std::regex form("vandrel-0\\.1\\.0\\.0-[0-9A-Za-z]{22}");
   const std::string completed = vandrel::packageId();
   const std::string stubs = VANDREL_STUBS_PACKAGE_ID;
-  EXPECT_TRUE(std::regex_match(completed, form)) << completed;
-  EXPECT_TRUE(std::regex_match(stubs, form)) << stubs;
+  EXPECT_TRUE(wellFormed(completed)) << completed;
+  EXPECT_TRUE(wellFormed(stubs)) << stubs;
   EXPECT_NE(completed, stubs);
 }
 
