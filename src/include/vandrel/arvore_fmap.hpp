@@ -1,4 +1,5 @@
-// Mapping over Arvore: fmap and <$ (replaceValues).
+// Mapping over Arvore: fmap, and with it <$ (replaceValues, written once over
+// fmap in replace_values.hpp).
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "vandrel/arvore.hpp"
+#include "vandrel/replace_values.hpp"
 
 namespace vandrel {
 
@@ -61,12 +63,6 @@ auto fmap(F&& f, const Arvore<T>& t)
     }
   }
   return Arvore<U>(std::move(built.back()));
-}
-
-// <$: the shape of t with x at every position; the old values are never looked at.
-template <class U, class T>
-Arvore<U> replaceValues(const U& x, const Arvore<T>& t) {
-  return fmap([&x](const T&) -> const U& { return x; }, t);
 }
 
 }  // namespace vandrel
