@@ -5,6 +5,7 @@
 # ends with exit status 1. Times vary, so " (T.TTs)" at the end of a line is
 # dropped before comparing.
 set -u
+source "$(dirname "$0")/../support/failing_report.sh"
 program=$1
 package_id=$2
 
@@ -37,25 +38,4 @@ expected_report() {
   echo "26 out of 28 tests failed"
 }
 
-out_file=$(mktemp)
-err_file=$(mktemp)
-trap 'rm -f "$out_file" "$err_file"' EXIT
-"$program" >"$out_file" 2>"$err_file"
-status=$?
-actual=$(sed -E 's/ \([0-9]+\.[0-9]{2}s\)$//' "$out_file")
-
-failed=0
-if [ "$status" -ne 1 ]; then
-  echo "FAILED: exit status $status, expected 1" >&2
-  failed=1
-fi
-if [ -s "$err_file" ]; then
-  echo "FAILED: standard error: $(cat "$err_file")" >&2
-  failed=1
-fi
-if [ "$actual" != "$(expected_report)" ]; then
-  echo "FAILED: the report differs:" >&2
-  diff <(expected_report) <(printf '%s\n' "$actual") >&2
-  failed=1
-fi
-exit $failed
+expect_failing_report "$(expected_report)" "$program"
