@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -85,13 +86,21 @@ std::optional<std::string> applyPattern(const std::string& text, Options& option
   return std::nullopt;
 }
 
+// The runner adds the length to readings of a nanosecond clock; past this
+// (longer than any run) it would overflow, so longer limits are cut to it.
+constexpr std::chrono::microseconds longestTimeout = std::chrono::hours(24 * 365 * 100);
+
 std::optional<std::string> applyTimeout(const std::string& text, Options& options) {
-  const auto length = parseDuration(text);
-  if (!length) {
+  const auto duration = parseDuration(text);
+  if (!duration) {
     return "Could not parse timeout '" + text +
            "': expected a number, then nothing (seconds), ms, s, m or h";
   }
-  options.timeout = Timeout{*length, text};
+  if (const auto* length = std::get_if<std::chrono::microseconds>(&*duration)) {
+    options.timeout = Timeout{std::min(*length, longestTimeout), text};
+  } else {
+    options.timeout.reset();
+  }
   return std::nullopt;
 }
 
@@ -109,6 +118,96 @@ std::optional<std::string> applyColor(const std::string& text, Options& options)
   return std::nullopt;
 }
 
+// A number as the platform's reader of numbers takes it from the start of a
+// text (see parseDuration in the header): its sign, its whole part, the
+// first six digits of its fraction, and where it ends.
+struct Number {
+  bool negative = false;
+  std::uint64_t whole = 0;
+  bool tooLarge = false;    // the whole part does not fit in 64 bits
+  std::uint64_t micro = 0;  // the fraction in millionths, cut
+  std::size_t end = 0;
+};
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// withFraction: whether a "." and decimal digits may follow decimal digits
+// (a number with a fraction is not read at all otherwise). A negative zero
+// is not negative.
+std::optional<Number> readNumber(std::string_view text, bool withFraction) {
+  std::size_t i = 0;
+  const auto skipWhiteSpace = [&] {
+    while (i < text.size() && isWhiteSpace(text[i])) ++i;
+  };
+  const auto isDigit = [&](std::size_t at, int base) {
+    return at < text.size() && digitValue(text[at]) < base;
+  };
+  Number number;
+  const auto digits = [&](int base) {
+    for (; isDigit(i, base); ++i) {
+      const auto d = static_cast<std::uint64_t>(digitValue(text[i]));
+      number.tooLarge =
+          number.tooLarge ||
+          __builtin_mul_overflow(number.whole, static_cast<unsigned>(base), &number.whole) ||
+          __builtin_add_overflow(number.whole, d, &number.whole);
+    }
+  };
+
+  std::size_t parentheses = 0;
+  for (skipWhiteSpace(); i < text.size() && text[i] == '('; skipWhiteSpace()) {
+    ++parentheses;
+    ++i;
+  }
+  if (i < text.size() && text[i] == '-') {
+    number.negative = true;
+    ++i;
+    skipWhiteSpace();
+  }
+  const auto lower = [&](std::size_t at) {
+    return at < text.size() ? static_cast<char>(text[at] | 0x20) : '\0';
+  };
+  const int base = i < text.size() && text[i] == '0' ? (lower(i + 1) == 'x'   ? 16
+                                                        : lower(i + 1) == 'o' ? 8
+                                                                              : 10)
+                                                     : 10;
+  if (base != 10 && isDigit(i + 2, base)) {
+    i += 2;
+    digits(base);
+  } else {
+    if (!isDigit(i, 10)) return std::nullopt;
+    digits(10);
+    if (i < text.size() && text[i] == '.' && isDigit(i + 1, 10)) {
+      if (!withFraction) return std::nullopt;
+      int place = 100'000;
+      for (++i; isDigit(i, 10); ++i, place /= 10) {
+        number.micro += static_cast<std::uint64_t>(digitValue(text[i]) * place);
+      }
+    }
+    // An exponent: "e" or "E", an optional sign, digits.
+    if (lower(i) == 'e') {
+      const std::size_t at =
+          i + 1 + (i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-'));
+      if (isDigit(at, 10)) return std::nullopt;
+    }
+  }
+  for (; parentheses > 0; --parentheses, ++i) {
+    skipWhiteSpace();
+    if (i == text.size() || text[i] != ')') return std::nullopt;
+  }
+  number.negative = number.negative && (number.whole != 0 || number.tooLarge || number.micro != 0);
+  number.end = i;
+  return number;
+}
+
 }  // namespace
 
 std::optional<std::string> processEnvironment(const std::string& name) {
@@ -117,55 +216,45 @@ std::optional<std::string> processEnvironment(const std::string& name) {
   return std::string(value);
 }
 
-std::optional<std::chrono::microseconds> parseDuration(std::string_view text) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return text.substr(from, i - from);
-  };
-  const std::string_view whole = digits();
-  if (whole.empty()) return std::nullopt;
-  std::string_view fraction;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    fraction = digits();
-    if (fraction.empty()) return std::nullopt;
-  }
-  const std::string_view suffix = text.substr(i);
-  long double unit = 0;  // microseconds
-  if (suffix.empty() || suffix == "s") {
-    unit = 1e6L;
-  } else if (suffix == "ms") {
-    unit = 1e3L;
-  } else if (suffix == "m") {
-    unit = 60e6L;
-  } else if (suffix == "h") {
-    unit = 3600e6L;
+std::optional<Duration> parseDuration(std::string_view text) {
+  const auto number = readNumber(text, true);
+  if (!number) return std::nullopt;
+  const std::string_view unit = text.substr(number->end);
+  std::uint64_t unitMicros = 0;
+  if (unit.empty() || unit == "s") {
+    unitMicros = 1'000'000;
+  } else if (unit == "ms") {
+    unitMicros = 1'000;
+  } else if (unit == "m") {
+    unitMicros = 60'000'000;
+  } else if (unit == "h") {
+    unitMicros = 3'600'000'000;
   } else {
     return std::nullopt;
   }
-  long double value = 0;
-  for (char c : whole) value = value * 10 + (c - '0');
-  long double scale = 1;
-  for (char c : fraction) {
-    scale /= 10;
-    value += (c - '0') * scale;
+  // The fraction's share, in the six-decimal arithmetic: a part of a
+  // microsecond rounds down, which for a negative number is away from 0.
+  const std::uint64_t scaled = number->micro * unitMicros;
+  std::uint64_t micros = scaled / 1'000'000;
+  if (number->negative && scaled % 1'000'000 != 0) ++micros;
+  std::uint64_t wholeMicros = 0;
+  if (number->tooLarge || __builtin_mul_overflow(number->whole, unitMicros, &wholeMicros) ||
+      __builtin_add_overflow(micros, wholeMicros, &micros) ||
+      micros > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+      (number->negative && micros != 0)) {
+    return NoLimit{};
   }
-  constexpr long double cap = 100.0L * 365 * 24 * 3600e6L;
-  const long double micros = std::min(value * unit, cap);
-  return std::chrono::microseconds(static_cast<std::int64_t>(micros + 0.5L));
+  return std::chrono::microseconds(static_cast<std::int64_t>(micros));
 }
 
 std::optional<std::size_t> parseNumThreads(std::string_view text) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  const auto number = readNumber(text, false);
+  if (!number || number->end != text.size() || number->negative || number->tooLarge ||
+      number->whole == 0 ||
+      number->whole > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     return std::nullopt;
   }
-  std::size_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc{} || end != text.data() + text.size() || n == 0) return std::nullopt;
-  return n;
+  return static_cast<std::size_t>(number->whole);
 }
 
 std::optional<bool> parseBool(std::string_view text) {

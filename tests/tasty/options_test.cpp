@@ -9,27 +9,143 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using tasty::Duration;
+using tasty::NoLimit;
+
+// Each form of a duration: what it reads as, or nothing when it is refused.
 TEST(TastyOptions, Durations) {
-  const std::vector<std::pair<const char*, std::chrono::microseconds>> good = {
-      {"1", 1s},        {"0", 0s},        {"2s", 2s},   {"1.5", 1500ms}, {"0.25s", 250ms},
-      {"100ms", 100ms}, {"0.5ms", 500us}, {"2m", 120s}, {"1.5h", 5400s}, {"007", 7s},
+  const std::vector<std::pair<std::string, std::optional<Duration>>> cases = {
+      // Units.
+      {"1", 1s},
+      {"2s", 2s},
+      {"100ms", 100ms},
+      {"2m", 120s},
+      {"1.5h", 5400s},
+      {"0.25s", 250ms},
+      {"0.5ms", 500us},
+      {"007", 7s},
+      // Blanks before, parentheses, the sign, the other bases.
+      {" 1", 1s},
+      {"\t\n 1ms", 1ms},
+      {"(1)", 1s},
+      {"( ( 1 ) )ms", 1ms},
+      {"(-1)", NoLimit{}},
+      {"( - 1 )", NoLimit{}},
+      {"- 1", NoLimit{}},
+      {"-1", NoLimit{}},
+      {"-1.5h", NoLimit{}},
+      {"0x10", 16s},
+      {"0X1f", 31s},
+      {"0xAh", 10h},
+      {"0o17ms", 15ms},
+      {"0O7", 7s},
+      // Digits beyond the sixth are cut off; "ms" divides the six-decimal
+      // number by 1000, rounding down.
+      {"1.0000019", 1000001us},
+      {"0.000001", 1us},
+      {"0.0015ms", 1us},
+      {"0.1234569ms", 123us},
+      {"0", 0us},
+      {"0ms", 0us},
+      {"-0", 0us},
+      {"0.0000009", 0us},
+      {"-0.0000009", 0us},
+      {"0.0000009ms", 0us},
+      {"-0.0000009ms", 0us},
+      {"0.0009ms", 0us},
+      {"-0.0009ms", NoLimit{}},
+      {"-0.000001", NoLimit{}},
+      // 64 bits of microseconds, and beyond.
+      {"9223372036854.775807", std::chrono::microseconds::max()},
+      {"9223372036854.775808", NoLimit{}},
+      {"9223372036854775ms", 9223372036854775ms},
+      {"9223372036854776ms", NoLimit{}},
+      {"2562047788h", 2562047788h},
+      {"2562047789h", NoLimit{}},
+      {"99999999999999999999999", NoLimit{}},
+      {"-99999999999999999999999h", NoLimit{}},
+      {"0x10000000000000000ms", NoLimit{}},
+      {"1" + std::string(10000, '0'), NoLimit{}},
+      // Refused.
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"()", std::nullopt},
+      {"-", std::nullopt},
+      {"s", std::nullopt},
+      {"ms", std::nullopt},
+      {"1.", std::nullopt},
+      {".5", std::nullopt},
+      {"+1", std::nullopt},
+      {"--1", std::nullopt},
+      {"-(1)", std::nullopt},
+      {"(1", std::nullopt},
+      {"1)", std::nullopt},
+      {"((1)", std::nullopt},
+      {"(1ms)", std::nullopt},
+      {"1 ", std::nullopt},
+      {"(1) ", std::nullopt},
+      {"1 s", std::nullopt},
+      {"1s ", std::nullopt},
+      {"2e-3", std::nullopt},
+      {"1e3", std::nullopt},
+      {"1E+3", std::nullopt},
+      {"1.5e3ms", std::nullopt},
+      {"1e", std::nullopt},
+      {"1x", std::nullopt},
+      {"1S", std::nullopt},
+      {"1us", std::nullopt},
+      {"1.5.5", std::nullopt},
+      {"1sm", std::nullopt},
+      {"0x", std::nullopt},
+      {"0x1.5", std::nullopt},
+      {"0o8", std::nullopt},
+      {"0b1", std::nullopt},
+      {"1_000", std::nullopt},
+      {"\u0663", std::nullopt},  // a digit of another script
   };
-  for (const auto& [text, expected] : good) {
-    EXPECT_EQ(tasty::parseDuration(text), expected) << text;
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(tasty::parseDuration(text), expected) << '"' << text << '"';
   }
-  for (const char* text : {"", "s", "ms", "1.", ".5", "-1", "+1", "1x", "1 s", " 1", "1s ", "1e3",
-                           "1S", "1us", "1.5.5", "1sm"}) {
-    EXPECT_EQ(tasty::parseDuration(text), std::nullopt) << text;
-  }
-  // Absurd lengths are capped instead of overflowing.
-  EXPECT_GT(*tasty::parseDuration("99999999999999999999999h"), std::chrono::hours(24 * 365 * 99));
-  EXPECT_EQ(tasty::parseDuration("99999999999999999999999h"), tasty::parseDuration("1000000000h"));
 }
 
 TEST(TastyOptions, NumbersBooleansColours) {
-  EXPECT_EQ(tasty::parseNumThreads("1"), 1u);
-  EXPECT_EQ(tasty::parseNumThreads("64"), 64u);
-  for (const char* text : {"0", "", "-1", "+1", "1.0", " 1", "x", "99999999999999999999999"}) {
+  const std::vector<std::pair<const char*, std::size_t>> good = {
+      {"1", 1},
+      {"64", 64},
+      {"007", 7},
+      {" 2", 2},
+      {"\t2", 2},
+      {"(2)", 2},
+      {"( ( 2 ) )", 2},
+      {"0x2", 2},
+      {"0X1F", 31},
+      {"0o17", 15},
+      {"9223372036854775807", 9223372036854775807},
+      {"0x7fffffffffffffff", 9223372036854775807},
+  };
+  for (const auto& [text, expected] : good) {
+    EXPECT_EQ(tasty::parseNumThreads(text), expected) << text;
+  }
+  for (const char* text : {"0",
+                           "",
+                           "-1",
+                           "- 1",
+                           "-0",
+                           "(-2)",
+                           "+1",
+                           "1.0",
+                           "2.5",
+                           "2.",
+                           "2 ",
+                           "(2) ",
+                           "(2",
+                           "x",
+                           "2e0",
+                           "0x",
+                           "9223372036854775808",
+                           "0x8000000000000000",
+                           "-9223372036854775808",
+                           "99999999999999999999999"}) {
     EXPECT_EQ(tasty::parseNumThreads(text), std::nullopt) << text;
   }
   EXPECT_EQ(tasty::parseBool("true"), true);
@@ -82,6 +198,24 @@ TEST(TastyOptions, CommandLineWinsOptionByOption) {
   EXPECT_EQ(options.timeout->length, 250ms);
   EXPECT_EQ(options.timeout->text, "250ms");
   EXPECT_TRUE(options.quiet);
+}
+
+// Below zero there is no limit, also over a variable's; zero is a limit of
+// length zero with the text as given; limits beyond any run are cut.
+TEST(TastyOptions, TimeoutsInOptions) {
+  const std::vector<std::pair<const char*, std::optional<std::chrono::microseconds>>> cases = {
+      {"-1", std::nullopt}, {"99999999999999999999h", std::nullopt},
+      {"0", 0us},           {"-0.0000009", 0us},
+      {"(0x10)ms", 16ms},   {"2562047788h", std::chrono::hours(24 * 365 * 100)},
+  };
+  for (const auto& [text, length] : cases) {
+    const tasty::Options options = parse({"-t", text}, {{"TASTY_TIMEOUT", "1s"}});
+    ASSERT_EQ(options.timeout.has_value(), length.has_value()) << text;
+    if (!length) continue;
+    EXPECT_EQ(options.timeout->length, *length) << text;
+    EXPECT_EQ(options.timeout->text, text);
+  }
+  EXPECT_FALSE(parse({}, {{"TASTY_TIMEOUT", "-2"}}).timeout);
 }
 
 TEST(TastyOptions, RepeatsAndForms) {
