@@ -1,9 +1,12 @@
 #include "tasty/options.hpp"
 
+#include "tasty/pattern.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -160,14 +163,21 @@ TEST(TastyOptions, NumbersBooleansColours) {
   EXPECT_EQ(tasty::parseUseColor("sometimes"), std::nullopt);
 }
 
-tasty::Options parse(std::vector<const char*> args, std::map<std::string, std::string> env = {}) {
+using Environment = std::map<std::string, std::string>;
+
+std::variant<tasty::Options, tasty::OptionsExit> run(std::vector<const char*> args,
+                                                     const Environment& env) {
   args.insert(args.begin(), "/some/dir/prog");
-  auto parsed = tasty::parseOptions(static_cast<int>(args.size()), args.data(),
-                                    [&env](const std::string& name) -> std::optional<std::string> {
-                                      const auto it = env.find(name);
-                                      if (it == env.end()) return std::nullopt;
-                                      return it->second;
-                                    });
+  return tasty::parseOptions(static_cast<int>(args.size()), args.data(),
+                             [&env](const std::string& name) -> std::optional<std::string> {
+                               const auto it = env.find(name);
+                               if (it == env.end()) return std::nullopt;
+                               return it->second;
+                             });
+}
+
+tasty::Options parse(std::vector<const char*> args, const Environment& env = {}) {
+  auto parsed = run(std::move(args), env);
   if (auto* exit = std::get_if<tasty::OptionsExit>(&parsed)) {
     ADD_FAILURE() << exit->err;
     return {};
@@ -218,18 +228,123 @@ TEST(TastyOptions, TimeoutsInOptions) {
   EXPECT_FALSE(parse({}, {{"TASTY_TIMEOUT", "-2"}}).timeout);
 }
 
-TEST(TastyOptions, RepeatsAndForms) {
-  const tasty::Options options = parse({"-j", "2", "--num-threads=4", "-t1.5", "-q", "-q", "-lq"});
-  EXPECT_EQ(options.numThreads, 4u);  // the last one
+TEST(TastyOptions, Forms) {
+  const tasty::Options options = parse({"--num-threads=4", "-t1.5", "-lq", "--"});
+  EXPECT_EQ(options.numThreads, 4u);
   ASSERT_TRUE(options.timeout);
   EXPECT_EQ(options.timeout->text, "1.5");
   EXPECT_EQ(options.timeout->length, 1500ms);
   EXPECT_TRUE(options.quiet);
   EXPECT_TRUE(options.listTests);
+  EXPECT_EQ(parse({"-qj", "3"}).numThreads, 3u);
+  EXPECT_EQ(parse({"-qj3"}).numThreads, 3u);
+  // A value is attached, or the next argument whatever it looks like.
+  const std::vector<std::pair<std::vector<const char*>, std::string>> patterns = {
+      {{"-pX"}, "X"},
+      {{"-p", "X"}, "X"},
+      {{"--pattern=X"}, "X"},
+      {{"--pattern", "X"}, "X"},
+      {{"-lpX"}, "X"},
+      {{"-qlp", "X"}, "X"},
+      {{"-p", "-h"}, "-h"},
+      {{"-p", "--"}, "--"},
+      {{"--pattern", "--bogus"}, "--bogus"},
+  };
+  for (const auto& [args, text] : patterns) {
+    const tasty::Options selected = parse(args);
+    ASSERT_NE(selected.pattern, nullptr) << args.front();
+    EXPECT_TRUE(selected.pattern->matches({"g", "a" + text + "b"})) << args.front();
+    EXPECT_FALSE(selected.pattern->matches({"g", "ab"})) << args.front();
+  }
   // An empty pattern is no pattern, also where it overrides a variable.
   EXPECT_EQ(parse({"--pattern="}, {{"TASTY_PATTERN", "x"}}).pattern, nullptr);
   EXPECT_EQ(parse({"-p", ""}).pattern, nullptr);
   EXPECT_NE(parse({}, {{"TASTY_PATTERN", "x"}}).pattern, nullptr);
+}
+
+// The command line is read from left to right: the first bad argument, or
+// the help, decides, before any variable is read.
+TEST(TastyOptions, CommandLineErrors) {
+  struct Case {
+    std::vector<const char*> args;
+    Environment env;
+    std::string firstLine;  // of standard error, or of the help on standard output
+    int status;
+  };
+  const std::string help = "Mmm... tasty test suite";
+  const std::vector<Case> cases = {
+      {{"-h", "-t", "bad"}, {}, help, 0},
+      {{"-t", "bad", "-h"}, {}, "option -t: Could not parse timeout", 1},
+      {{"--bogus", "--help"}, {}, "Invalid option `--bogus'", 1},
+      {{"-lh", "--bogus"}, {}, help, 0},
+      {{"--help"}, {{"TASTY_NUM_THREADS", "0"}}, help, 0},
+      {{"-j", "0"}, {{"TASTY_NUM_THREADS", "0"}}, "option -j: Could not parse num-threads", 1},
+      {{"extra"}, {{"TASTY_QUIET", "yes"}}, "Invalid argument `extra'", 1},
+      {{"-j", "2"},
+       {{"TASTY_NUM_THREADS", "0"}},
+       "prog: Bad environment variable TASTY_NUM_THREADS='0' (parsed as option num-threads)",
+       1},
+      // Unknown options, and options given twice: spelled as at that place.
+      {{"-x"}, {}, "Invalid option `-x'", 1},
+      {{"-lxq"}, {}, "Invalid option `-xq'", 1},
+      {{"--col=never"}, {}, "Invalid option `--col=never'", 1},
+      {{"---l"}, {}, "Invalid option `---l'", 1},
+      {{"--help=1"}, {}, "Invalid option `--help=1'", 1},
+      {{"-p", "a", "-p", "b"}, {}, "Invalid option `-p'", 1},
+      {{"-pa", "--pattern=b"}, {}, "Invalid option `--pattern=b'", 1},
+      {{"--pattern", "a", "-pb"}, {}, "Invalid option `-pb'", 1},
+      {{"-lq", "-q"}, {}, "Invalid option `-q'", 1},
+      {{"-lql"}, {}, "Invalid option `-l'", 1},
+      {{"--hide-successes", "--hide-successes"}, {}, "Invalid option `--hide-successes'", 1},
+      // Switches take no value.
+      {{"--hide-successes=x"}, {}, "Invalid option `--hide-successes=x'", 1},
+      {{"--list-tests=true"}, {}, "Invalid option `--list-tests=true'", 1},
+      {{"--quiet="}, {}, "Invalid option `--quiet='", 1},
+      {{"-l=true"}, {}, "Invalid option `-=true'", 1},
+      // Arguments.
+      {{"extra"}, {}, "Invalid argument `extra'", 1},
+      {{"-l", "extra", "--bogus"}, {}, "Invalid argument `extra'", 1},
+      {{"-"}, {}, "Invalid argument `-'", 1},
+      {{""}, {}, "Invalid argument `'", 1},
+      {{"--", "-h"}, {}, "Invalid argument `-h'", 1},
+      {{"--", "--"}, {}, "Invalid argument `--'", 1},
+      // Missing values.
+      {{"-p"}, {}, "The option `-p` expects an argument.", 1},
+      {{"--pattern"}, {}, "The option `--pattern` expects an argument.", 1},
+      {{"-lj"}, {}, "The option `-j` expects an argument.", 1},
+      {{"-p", "a", "--color"}, {}, "The option `--color` expects an argument.", 1},
+      // Bad values: the option as spelled, then its long name.
+      {{"-j", "0"}, {}, "option -j: Could not parse num-threads", 1},
+      {{"-qj0"}, {}, "option -j: Could not parse num-threads", 1},
+      {{"-t=1"}, {}, "option -t: Could not parse timeout", 1},
+      {{"--num-threads=2 "}, {}, "option --num-threads: Could not parse num-threads", 1},
+      {{"--timeout", "2e-3"}, {}, "option --timeout: Could not parse timeout", 1},
+      {{"--color", "sometimes"}, {}, "option --color: Could not parse color", 1},
+      {{"-p", "$(", "--bogus"}, {}, "option -p: Could not parse pattern", 1},
+      {{"--pattern=$("}, {}, "option --pattern: Could not parse pattern", 1},
+  };
+  const std::string usage =
+      "\n\nUsage: prog [-p|--pattern PATTERN] [-t|--timeout DURATION] [-l|--list-tests] "
+      "[-j|--num-threads NUMBER] [-q|--quiet] [--hide-successes] [--color never|always|auto]\n";
+  for (const Case& c : cases) {
+    const auto parsed = run(c.args, c.env);
+    const auto* exit = std::get_if<tasty::OptionsExit>(&parsed);
+    ASSERT_NE(exit, nullptr) << c.firstLine;
+    const std::string& text = c.status == 0 ? exit->out : exit->err;
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    EXPECT_EQ(exit->status, c.status) << c.firstLine;
+    EXPECT_EQ((c.status == 0 ? exit->err : exit->out), "") << c.firstLine;
+    // Then a blank line and the usage (a bad value's reason before them);
+    // a bad variable has its own line.
+    if (c.status == 1 && !c.firstLine.starts_with("prog:")) {
+      EXPECT_TRUE(text.ends_with(usage)) << text;
+    }
+  }
+  const auto parsed = run({"-j", "0x"}, {});
+  EXPECT_EQ(
+      std::get<tasty::OptionsExit>(parsed).err,
+      "option -j: Could not parse num-threads\n'0x': expected a whole number above 0" + usage);
+  EXPECT_EQ(std::get<tasty::OptionsExit>(run({"-x"}, {})).err, "Invalid option `-x'" + usage);
 }
 
 }  // namespace
