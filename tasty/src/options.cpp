@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -27,19 +28,15 @@ std::string baseName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-const char* const helpPointer = "Run with --help for more information.\n";
-
 // One option of the table: its names, the argument it takes (none for a
-// switch), and how a value given for it is applied to the options (an error
-// text when the value is bad).
+// switch), and how a value given for it is applied to the options (what is
+// wrong with the value when it is bad).
 struct OptionSpec {
   std::string shortName;  // may be empty
   std::string longName;
   const char* argument;  // nullptr for a switch
   const char* help;
   std::function<std::optional<std::string>(const std::string&, Options&)> apply;
-  CLI::Option* cli = nullptr;
-  std::string value;  // the command line's value
 
   OptionSpec(std::string s, std::string l, const char* a, const char* h,
              std::function<std::optional<std::string>(const std::string&, Options&)> f)
@@ -56,7 +53,6 @@ struct OptionSpec {
     }
     return name;
   }
-  std::string shownName() const { return shortName.empty() ? "--" + longName : "-" + shortName; }
   std::string cliNames() const {
     return (shortName.empty() ? "" : "-" + shortName + ",") + "--" + longName;
   }
@@ -80,33 +76,186 @@ std::optional<std::string> applyPattern(const std::string& text, Options& option
   try {
     options.pattern = std::make_shared<const Pattern>(Pattern::parse(text));
   } catch (const PatternError& e) {
-    return "Could not parse pattern '" + text + "': " + e.what();
+    return e.what();
   }
   return std::nullopt;
 }
 
+// The runner adds the length to readings of a nanosecond clock; past this
+// (longer than any run) it would overflow, so longer limits are cut to it.
+constexpr std::chrono::microseconds longestTimeout = std::chrono::hours(24 * 365 * 100);
+
 std::optional<std::string> applyTimeout(const std::string& text, Options& options) {
-  const auto length = parseDuration(text);
-  if (!length) {
-    return "Could not parse timeout '" + text +
-           "': expected a number, then nothing (seconds), ms, s, m or h";
+  const auto duration = parseDuration(text);
+  if (!duration) {
+    return "expected a number, then nothing (seconds), ms, s, m or h";
   }
-  options.timeout = Timeout{*length, text};
+  if (const auto* length = std::get_if<std::chrono::microseconds>(&*duration)) {
+    options.timeout = Timeout{std::min(*length, longestTimeout), text};
+  } else {
+    options.timeout.reset();
+  }
   return std::nullopt;
 }
 
 std::optional<std::string> applyNumThreads(const std::string& text, Options& options) {
   const auto n = parseNumThreads(text);
-  if (!n) return "Could not parse num-threads '" + text + "': expected a whole number above 0";
+  if (!n) return "expected a whole number above 0";
   options.numThreads = *n;
   return std::nullopt;
 }
 
 std::optional<std::string> applyColor(const std::string& text, Options& options) {
   const auto color = parseUseColor(text);
-  if (!color) return "Could not parse color '" + text + "': expected never, always or auto";
+  if (!color) return "expected never, always or auto";
   options.color = *color;
   return std::nullopt;
+}
+
+// The options, in the order of the help.
+const std::vector<OptionSpec>& optionTable() {
+  static const std::vector<OptionSpec> specs = [] {
+    std::vector<OptionSpec> table;
+    table.emplace_back("p", "pattern", "PATTERN",
+                       "Select only tests which satisfy a pattern or awk expression", applyPattern);
+    table.emplace_back("t", "timeout", "DURATION",
+                       "Timeout for individual tests (suffixes: ms,s,m,h; default: s)",
+                       applyTimeout);
+    table.emplace_back("l", "list-tests", nullptr, "Do not run the tests; just print their names",
+                       applySwitch(&Options::listTests));
+    table.emplace_back("j", "num-threads", "NUMBER", "Number of threads to use for tests execution",
+                       applyNumThreads);
+    table.emplace_back("q", "quiet", nullptr,
+                       "Do not produce any output; indicate success only by the exit code",
+                       applySwitch(&Options::quiet));
+    table.emplace_back("", "hide-successes", nullptr, "Do not print tests that passed successfully",
+                       applySwitch(&Options::hideSuccesses));
+    table.emplace_back("", "color", "never|always|auto",
+                       "When to use colored output (default: 'auto')", applyColor);
+    return table;
+  }();
+  return specs;
+}
+
+template <class Matches>
+std::optional<std::size_t> findOption(const std::vector<OptionSpec>& specs, Matches matches) {
+  const auto it = std::find_if(specs.begin(), specs.end(), matches);
+  if (it == specs.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - specs.begin());
+}
+
+// The usage line of a bad command line: every option, with its argument.
+std::string synopsis(const std::vector<OptionSpec>& specs, const std::string& programName) {
+  std::string line = "Usage: " + programName;
+  for (const OptionSpec& spec : specs) {
+    line += " [" + (spec.shortName.empty() ? "" : "-" + spec.shortName + "|") + "--" +
+            spec.longName + (spec.argument ? std::string(" ") + spec.argument : "") + "]";
+  }
+  return line;
+}
+
+std::string helpText(const std::vector<OptionSpec>& specs, const std::string& programName) {
+  CLI::App app{"Mmm... tasty test suite", programName};
+  app.set_help_flag("-h,--help", "Show this help text");
+  std::string unused;
+  for (const OptionSpec& spec : specs) {
+    if (spec.argument) {
+      app.add_option(spec.cliNames(), unused, spec.help)->type_name(spec.argument);
+    } else {
+      app.add_flag(spec.cliNames(), spec.help);
+    }
+  }
+  return app.help();
+}
+
+// A number as the platform's reader of numbers takes it from the start of a
+// text (see parseDuration in the header): its sign, its whole part, the
+// first six digits of its fraction, and where it ends.
+struct Number {
+  bool negative = false;
+  std::uint64_t whole = 0;
+  bool tooLarge = false;    // the whole part does not fit in 64 bits
+  std::uint64_t micro = 0;  // the fraction in millionths, cut
+  std::size_t end = 0;
+};
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// withFraction: whether a "." and decimal digits may follow decimal digits
+// (a number with a fraction is not read at all otherwise). A negative zero
+// is not negative.
+std::optional<Number> readNumber(std::string_view text, bool withFraction) {
+  std::size_t i = 0;
+  const auto skipWhiteSpace = [&] {
+    while (i < text.size() && isWhiteSpace(text[i])) ++i;
+  };
+  const auto isDigit = [&](std::size_t at, int base) {
+    return at < text.size() && digitValue(text[at]) < base;
+  };
+  Number number;
+  const auto digits = [&](int base) {
+    for (; isDigit(i, base); ++i) {
+      const auto d = static_cast<std::uint64_t>(digitValue(text[i]));
+      number.tooLarge =
+          number.tooLarge ||
+          __builtin_mul_overflow(number.whole, static_cast<unsigned>(base), &number.whole) ||
+          __builtin_add_overflow(number.whole, d, &number.whole);
+    }
+  };
+
+  std::size_t parentheses = 0;
+  for (skipWhiteSpace(); i < text.size() && text[i] == '('; skipWhiteSpace()) {
+    ++parentheses;
+    ++i;
+  }
+  if (i < text.size() && text[i] == '-') {
+    number.negative = true;
+    ++i;
+    skipWhiteSpace();
+  }
+  const auto lower = [&](std::size_t at) {
+    return at < text.size() ? static_cast<char>(text[at] | 0x20) : '\0';
+  };
+  const int base = i < text.size() && text[i] == '0' ? (lower(i + 1) == 'x'   ? 16
+                                                        : lower(i + 1) == 'o' ? 8
+                                                                              : 10)
+                                                     : 10;
+  if (base != 10 && isDigit(i + 2, base)) {
+    i += 2;
+    digits(base);
+  } else {
+    if (!isDigit(i, 10)) return std::nullopt;
+    digits(10);
+    if (i < text.size() && text[i] == '.' && isDigit(i + 1, 10)) {
+      if (!withFraction) return std::nullopt;
+      int place = 100'000;
+      for (++i; isDigit(i, 10); ++i, place /= 10) {
+        number.micro += static_cast<std::uint64_t>(digitValue(text[i]) * place);
+      }
+    }
+    // An exponent: "e" or "E", an optional sign, digits.
+    if (lower(i) == 'e') {
+      const std::size_t at =
+          i + 1 + (i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-'));
+      if (isDigit(at, 10)) return std::nullopt;
+    }
+  }
+  for (; parentheses > 0; --parentheses, ++i) {
+    skipWhiteSpace();
+    if (i == text.size() || text[i] != ')') return std::nullopt;
+  }
+  number.negative = number.negative && (number.whole != 0 || number.tooLarge || number.micro != 0);
+  number.end = i;
+  return number;
 }
 
 }  // namespace
@@ -117,55 +266,45 @@ std::optional<std::string> processEnvironment(const std::string& name) {
   return std::string(value);
 }
 
-std::optional<std::chrono::microseconds> parseDuration(std::string_view text) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return text.substr(from, i - from);
-  };
-  const std::string_view whole = digits();
-  if (whole.empty()) return std::nullopt;
-  std::string_view fraction;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    fraction = digits();
-    if (fraction.empty()) return std::nullopt;
-  }
-  const std::string_view suffix = text.substr(i);
-  long double unit = 0;  // microseconds
-  if (suffix.empty() || suffix == "s") {
-    unit = 1e6L;
-  } else if (suffix == "ms") {
-    unit = 1e3L;
-  } else if (suffix == "m") {
-    unit = 60e6L;
-  } else if (suffix == "h") {
-    unit = 3600e6L;
+std::optional<Duration> parseDuration(std::string_view text) {
+  const auto number = readNumber(text, true);
+  if (!number) return std::nullopt;
+  const std::string_view unit = text.substr(number->end);
+  std::uint64_t unitMicros = 0;
+  if (unit.empty() || unit == "s") {
+    unitMicros = 1'000'000;
+  } else if (unit == "ms") {
+    unitMicros = 1'000;
+  } else if (unit == "m") {
+    unitMicros = 60'000'000;
+  } else if (unit == "h") {
+    unitMicros = 3'600'000'000;
   } else {
     return std::nullopt;
   }
-  long double value = 0;
-  for (char c : whole) value = value * 10 + (c - '0');
-  long double scale = 1;
-  for (char c : fraction) {
-    scale /= 10;
-    value += (c - '0') * scale;
+  // The fraction's share, in the six-decimal arithmetic: a part of a
+  // microsecond rounds down, which for a negative number is away from 0.
+  const std::uint64_t scaled = number->micro * unitMicros;
+  std::uint64_t micros = scaled / 1'000'000;
+  if (number->negative && scaled % 1'000'000 != 0) ++micros;
+  std::uint64_t wholeMicros = 0;
+  if (number->tooLarge || __builtin_mul_overflow(number->whole, unitMicros, &wholeMicros) ||
+      __builtin_add_overflow(micros, wholeMicros, &micros) ||
+      micros > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+      (number->negative && micros != 0)) {
+    return NoLimit{};
   }
-  constexpr long double cap = 100.0L * 365 * 24 * 3600e6L;
-  const long double micros = std::min(value * unit, cap);
-  return std::chrono::microseconds(static_cast<std::int64_t>(micros + 0.5L));
+  return std::chrono::microseconds(static_cast<std::int64_t>(micros));
 }
 
 std::optional<std::size_t> parseNumThreads(std::string_view text) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  const auto number = readNumber(text, false);
+  if (!number || number->end != text.size() || number->negative || number->tooLarge ||
+      number->whole == 0 ||
+      number->whole > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     return std::nullopt;
   }
-  std::size_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc{} || end != text.data() + text.size() || n == 0) return std::nullopt;
-  return n;
+  return static_cast<std::size_t>(number->whole);
 }
 
 std::optional<bool> parseBool(std::string_view text) {
@@ -186,70 +325,90 @@ std::variant<Options, OptionsExit> parseOptions(int argc, const char* const* arg
   Options options;
   options.programName = argc > 0 ? baseName(argv[0]) : "tasty";
   options.numThreads = std::max(1u, std::thread::hardware_concurrency());
+  const std::vector<OptionSpec>& specs = optionTable();
+  const auto bad = [&](const std::string& message) {
+    return OptionsExit{"", message + "\n\n" + synopsis(specs, options.programName) + "\n", 1};
+  };
+  const auto help = [&] { return OptionsExit{helpText(specs, options.programName), "", 0}; };
 
-  CLI::App app{"Mmm... tasty test suite", options.programName};
-  app.set_help_flag("-h,--help", "Show this help text");
-
-  std::vector<OptionSpec> specs;
-  specs.emplace_back("p", "pattern", "PATTERN",
-                     "Select only tests which satisfy a pattern or awk expression", applyPattern);
-  specs.emplace_back("t", "timeout", "DURATION",
-                     "Timeout for individual tests (suffixes: ms,s,m,h; default: s)", applyTimeout);
-  specs.emplace_back("l", "list-tests", nullptr, "Do not run the tests; just print their names",
-                     applySwitch(&Options::listTests));
-  specs.emplace_back("j", "num-threads", "NUMBER", "Number of threads to use for tests execution",
-                     applyNumThreads);
-  specs.emplace_back("q", "quiet", nullptr,
-                     "Do not produce any output; indicate success only by the exit code",
-                     applySwitch(&Options::quiet));
-  specs.emplace_back("", "hide-successes", nullptr, "Do not print tests that passed successfully",
-                     applySwitch(&Options::hideSuccesses));
-  specs.emplace_back("", "color", "never|always|auto",
-                     "When to use colored output (default: 'auto')", applyColor);
-  for (OptionSpec& spec : specs) {
-    spec.cli = spec.argument
-                   ? app.add_option(spec.cliNames(), spec.value, std::string(spec.help))
-                         ->type_name(spec.argument)
-                   : app.add_flag(spec.cliNames())->description(spec.help)->disable_flag_override();
-    spec.cli->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  }
-
-  // CLI11 reads "--name=" as "--name" followed by the next argument; it means
-  // the empty value.
-  std::vector<std::string> args;
-  for (int i = argc - 1; i >= 1; --i) {
-    const std::string_view arg = argv[i];
-    if (arg.size() > 3 && arg.starts_with("--") && arg.ends_with("=") &&
-        arg.find('=') == arg.size() - 1) {
-      args.emplace_back();
-      args.emplace_back(arg.substr(0, arg.size() - 1));
-    } else {
-      args.emplace_back(arg);
+  // The command line, read from left to right: the first bad argument, or
+  // the help, decides, and an option may be given once. CLI11 reads all of
+  // it before it reports and lets the help win over earlier errors, so the
+  // framework reads it itself: "--name=VALUE", "--name VALUE", "-nVALUE",
+  // "-n VALUE" (the next argument, whatever it looks like), switches bundled
+  // as in "-lq", and "--" before arguments only.
+  std::vector<bool> given(specs.size(), false);
+  int k = 1;
+  // Applies option i, spelled `name`, with the value attached to it or else
+  // the next argument.
+  const auto take = [&](std::size_t i, const std::string& name,
+                        std::optional<std::string_view> attached) -> std::optional<OptionsExit> {
+    const OptionSpec& spec = specs[i];
+    given[i] = true;
+    std::string value = "true";
+    if (spec.argument) {
+      if (attached) {
+        value = *attached;
+      } else if (k + 1 < argc) {
+        value = argv[++k];
+      } else {
+        return bad("The option `" + name + "` expects an argument.");
+      }
     }
-  }
-  try {
-    app.parse(args);  // the arguments in reverse order
-  } catch (const CLI::CallForHelp&) {
-    return OptionsExit{app.help(), "", 0};
-  } catch (const CLI::ParseError& e) {
-    return OptionsExit{"", std::string(e.what()) + "\n" + helpPointer, 1};
+    if (const auto reason = spec.apply(value, options)) {
+      return bad("option " + name + ": Could not parse " + spec.longName + "\n'" + value +
+                 "': " + *reason);
+    }
+    return std::nullopt;
+  };
+  const auto invalidOption = [&](std::string_view spelling) {
+    return bad("Invalid option `" + std::string(spelling) + "'");
+  };
+  for (bool onlyArguments = false; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    if (arg == "--" && !onlyArguments) {
+      onlyArguments = true;
+    } else if (onlyArguments || arg.size() < 2 || arg[0] != '-') {
+      return bad("Invalid argument `" + std::string(arg) + "'");
+    } else if (arg[1] == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string_view name = arg.substr(0, equals);
+      std::optional<std::string_view> attached;
+      if (equals != std::string_view::npos) attached = arg.substr(equals + 1);
+      if (name == "--help" && !attached) return help();
+      const auto i =
+          findOption(specs, [&](const OptionSpec& s) { return "--" + s.longName == name; });
+      if (!i || given[*i] || (attached && !specs[*i].argument)) return invalidOption(arg);
+      if (auto exit = take(*i, std::string(name), attached)) return *exit;
+    } else {
+      // Bundled short options: switches, then at most one with a value, which
+      // is the rest of the argument when there is one.
+      for (std::size_t j = 1; j < arg.size(); ++j) {
+        if (arg[j] == 'h') return help();
+        const auto i = findOption(specs, [&](const OptionSpec& s) {
+          return s.shortName == std::string_view(&arg[j], 1);
+        });
+        // Where the option is bad, the rest of the argument is its spelling.
+        if (!i || given[*i]) return invalidOption("-" + std::string(arg.substr(j)));
+        const bool takesValue = specs[*i].argument != nullptr;
+        std::optional<std::string_view> attached;
+        if (takesValue && j + 1 < arg.size()) attached = arg.substr(j + 1);
+        if (auto exit = take(*i, "-" + specs[*i].shortName, attached)) return *exit;
+        if (takesValue) break;
+      }
+    }
   }
 
   // Every variable is checked, also those that the command line overrides.
-  for (const OptionSpec& spec : specs) {
-    const std::string variable = spec.variable();
+  Options overridden = options;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const std::string variable = specs[i].variable();
     const auto value = environment(variable);
-    if (value && spec.apply(*value, options)) {
+    if (value && specs[i].apply(*value, given[i] ? overridden : options)) {
       return OptionsExit{"",
                          options.programName + ": Bad environment variable " + variable + "='" +
-                             *value + "' (parsed as option " + spec.longName + ")\n",
+                             *value + "' (parsed as option " + specs[i].longName + ")\n",
                          1};
-    }
-  }
-  for (const OptionSpec& spec : specs) {
-    if (spec.cli->count() == 0) continue;
-    if (const auto error = spec.apply(spec.argument ? spec.value : "true", options)) {
-      return OptionsExit{"", "option " + spec.shownName() + ": " + *error + "\n" + helpPointer, 1};
     }
   }
   return options;

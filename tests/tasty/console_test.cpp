@@ -272,20 +272,20 @@ TEST(TastyOptions, BadOptionsAndVariables) {
     std::vector<std::string> args;
     std::string err;  // a regular expression for all of standard error
   };
-  const std::string help = "Run with --help for more information\\.\n";
+  const std::string usage = "\nUsage: tasty-synthetic \\[-p\\|--pattern PATTERN\\] .*\n";
   const std::string bad = "tasty-synthetic: Bad environment variable ";
   const std::vector<Case> cases = {
-      {{}, {"--bogus"}, ".*--bogus.*\n" + help},
-      {{}, {"extra"}, ".*extra.*\n" + help},
-      {{}, {"-j"}, ".*num-threads.*\n" + help},
-      {{}, {"--hide-successes=x"}, ".*hide-successes.*\n" + help},
-      {{}, {"-t", "abc"}, "option -t: Could not parse timeout 'abc'.*\n" + help},
-      {{}, {"--timeout=1.5x"}, "option -t: Could not parse timeout '1\\.5x'.*\n" + help},
-      {{}, {"-j", "0"}, "option -j: Could not parse num-threads '0'.*\n" + help},
+      {{}, {"--bogus"}, ".*--bogus.*\n" + usage},
+      {{}, {"extra"}, ".*extra.*\n" + usage},
+      {{}, {"-j"}, ".*`-j`.*\n" + usage},
+      {{}, {"--hide-successes=x"}, ".*hide-successes.*\n" + usage},
+      {{}, {"-t", "abc"}, "option -t: Could not parse timeout\n'abc'.*\n" + usage},
+      {{}, {"--timeout=1.5x"}, "option --timeout: Could not parse timeout\n'1\\.5x'.*\n" + usage},
+      {{}, {"-j", "0"}, "option -j: Could not parse num-threads\n'0'.*\n" + usage},
       {{},
        {"--color", "sometimes"},
-       "option --color: Could not parse color 'sometimes'.*\n" + help},
-      {{}, {"-p", "$("}, "option -p: Could not parse pattern '\\$\\('.*\n" + help},
+       "option --color: Could not parse color\n'sometimes'.*\n" + usage},
+      {{}, {"-p", "$("}, "option -p: Could not parse pattern\n'\\$\\('.*\n" + usage},
       // An expression that cannot be evaluated ends the program, listing or not.
       {{}, {"-p", "$2 + 1"}, "tasty-synthetic: .*\"pass\".*\n"},
       {{}, {"-l", "-p", "$2 + 1"}, "tasty-synthetic: .*\"pass\".*\n"},
