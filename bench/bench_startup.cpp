@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
 
   std::vector<Program> fast = {{"plain program (40 lines)", {TRIVIAL_PROGRAM}, {}},
                                {"vandrel-checks", {checks}, {}},
-                               {"vandrel-checks -j 1", {checks, "-j", "1"}, {}}};
+                               {"vandrel-checks -j 1", {checks, "-j", "1"}, {}},
+                               // The start-up alone: options, no case.
+                               {"vandrel-checks, no case", {checks, "-p", "no such case"}, {}}};
   Program slowSuite{"16 cases of 100 ms, -j 8", {slow, "-j", "8"}, {}};
   // The slow suite runs one round in ten: it takes a hundred times as long.
   const int slowEvery = 10;
