@@ -79,14 +79,14 @@ struct Shared {
 
   const std::vector<TestTree> cases;
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable settledOne;
   std::size_t next = 0;  // the first case not yet started
   bool stopping = false;
   std::vector<State> state;
   std::vector<Clock::time_point> started;
   std::vector<std::size_t> worker;
   std::vector<Result> results;
-  std::vector<std::size_t> running;
+  std::vector<std::size_t> running;  // not yet settled
   std::size_t failed = 0;
   std::size_t settled = 0;
 
@@ -94,50 +94,82 @@ struct Shared {
     return state[i] == State::Done || state[i] == State::TimedOut;
   }
 
+  bool casesWait() const { return !stopping && next < cases.size(); }
+
   void settle(std::size_t i, State how, Result result) {
-    running.erase(std::find(running.begin(), running.end(), i));
+    std::erase(running, i);
     state[i] = how;
     if (result.kind != Result::Kind::Ok) ++failed;
     results[i] = std::move(result);
     ++settled;
-    changed.notify_all();
+    settledOne.notify_all();
+  }
+
+  // Runs the first case not yet started, with the mutex released meanwhile;
+  // false when the case timed out (and its thread was left behind).
+  bool runNext(std::unique_lock<std::mutex>& lock, std::size_t self) {
+    const std::size_t i = next++;
+    const Clock::time_point now = Clock::now();
+    state[i] = State::Running;
+    started[i] = now;
+    worker[i] = self;
+    running.push_back(i);
+    lock.unlock();
+    Result result = runBody(cases[i].body(), now);
+    lock.lock();
+    if (state[i] == State::TimedOut) return false;
+    settle(i, State::Done, std::move(result));
+    return true;
   }
 };
 
 void work(const std::shared_ptr<Shared>& shared, std::size_t self) {
   std::unique_lock lock(shared->mutex);
-  while (!shared->stopping && shared->next < shared->cases.size()) {
-    const std::size_t i = shared->next++;
-    const Clock::time_point started = Clock::now();
-    shared->state[i] = Shared::State::Running;
-    shared->started[i] = started;
-    shared->worker[i] = self;
-    shared->running.push_back(i);
-    shared->changed.notify_all();  // a new deadline
-    lock.unlock();
-    Result result = runBody(shared->cases[i].body(), started);
-    lock.lock();
-    if (shared->state[i] == Shared::State::TimedOut) return;
-    shared->settle(i, Shared::State::Done, std::move(result));
+  while (shared->casesWait()) {
+    if (!shared->runNext(lock, self)) return;
   }
 }
 
-// The worker threads and the timeouts; used from the reporting thread only.
+// Runs the cases for the reporting thread, from which it is used.
+//
+// Workers start only as they are needed. While cases wait and every running
+// case has run for growAfter, the number of cases at work doubles, up to
+// numThreads: trivial cases never need a second one, slow ones soon have all.
+//
+// Without a time limit, and when every case is reported, the reporting thread
+// runs the cases itself until the first workers join: a case that never ends
+// stops the report at its line whichever thread runs it. A supervisor thread
+// watches for the growth meanwhile. With a time limit, a case that runs too
+// long must be left behind while the report goes on, so the cases run on
+// workers only, and the reporting thread watches both the deadlines and the
+// growth.
 class Runner {
  public:
-  Runner(std::vector<TestTree> cases, std::optional<Timeout> timeout, std::size_t numThreads)
-      : shared_(std::make_shared<Shared>(std::move(cases))), timeout_(std::move(timeout)) {
+  static constexpr std::chrono::milliseconds growAfter{1};
+  static constexpr std::size_t reportingThread = detail::Plan::none;
+
+  Runner(std::vector<TestTree> cases, std::optional<Timeout> timeout, std::size_t numThreads,
+         bool everyCaseReported)
+      : shared_(std::make_shared<Shared>(std::move(cases))),
+        timeout_(std::move(timeout)),
+        numThreads_(std::max<std::size_t>(numThreads, 1)) {
     std::lock_guard lock(shared_->mutex);
-    const std::size_t n = std::min(numThreads, shared_->cases.size());
-    // The system may refuse a huge number of threads: the run goes on with
-    // those it got, as long as there is one.
-    for (std::size_t k = 0; k < n; ++k) {
-      try {
-        spawn();
-      } catch (const std::system_error&) {
-        if (threads_.empty()) throw;
-        break;
+    if (timeout_ && timeout_->length.count() < 0) timeout_.reset();
+    if (timeout_ && timeout_->length.count() == 0) {
+      // Every case is out of time before it starts: none runs, none has a time.
+      for (std::size_t i = 0; i < shared_->cases.size(); ++i) {
+        shared_->settle(i, Shared::State::TimedOut,
+                        {Result::Kind::Timeout, "Timed out after " + timeout_->text, std::nullopt});
       }
+      shared_->next = shared_->cases.size();
+      return;
+    }
+    if (shared_->cases.empty()) return;
+    runsHere_ = !timeout_ && everyCaseReported;
+    if (!runsHere_) {
+      spawn();
+    } else if (numThreads_ > 1) {
+      supervisor_ = std::thread([this] { supervise(); });
     }
   }
 
@@ -148,7 +180,9 @@ class Runner {
     std::unique_lock lock(shared_->mutex);
     const bool unfinished = shared_->settled < shared_->cases.size();
     shared_->stopping = true;
+    stopped_.notify_all();
     lock.unlock();
+    if (supervisor_.joinable()) supervisor_.join();
     for (std::thread& t : threads_) {
       if (!t.joinable()) continue;
       if (unfinished) {
@@ -176,33 +210,82 @@ class Runner {
   }
 
  private:
-  // Called with the mutex held.
-  void spawn() { threads_.emplace_back(work, shared_, threads_.size()); }
+  // The members below are used with the mutex held.
 
+  void spawn() {
+    threads_.emplace_back(work, shared_, threads_.size());
+    ++live_;
+  }
+
+  std::size_t atWork() const { return live_ + (busyHere_ ? 1 : 0); }
+
+  // Adds workers when every case at work has been running for growAfter
+  // (and as long since the last growth); else the time to look again, or
+  // nothing when no growth can come. When the system refuses a thread, the
+  // run goes on with those it has.
+  std::optional<Clock::time_point> growWhenBusy(Clock::time_point now) {
+    if (!shared_->casesWait() || atWork() >= numThreads_) return std::nullopt;
+    Clock::time_point busySince = lastGrowth_;
+    for (const std::size_t i : shared_->running) {
+      busySince = std::max(busySince, shared_->started[i]);
+    }
+    // Nothing runs while a new worker starts: its case could start now.
+    if (shared_->running.empty()) busySince = now;
+    if (busySince + growAfter > now) return busySince + growAfter;
+    lastGrowth_ = now;
+    const std::size_t more =
+        std::min({atWork(), numThreads_ - atWork(), shared_->cases.size() - shared_->next});
+    try {
+      for (std::size_t k = 0; k < more; ++k) spawn();
+    } catch (const std::system_error&) {
+      numThreads_ = atWork();
+    }
+    return now + growAfter;
+  }
+
+  // Workers start their cases without telling the reporting thread, so it
+  // wakes by itself to look: a case that starts while none runs ends its time
+  // no sooner than a whole time limit from now.
   template <class Done>
   void waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
     while (!done()) {
-      if (!timeout_) {
-        shared_->changed.wait(lock);
+      if (runsHere_ && live_ == 0 && shared_->casesWait()) {
+        busyHere_ = true;
+        shared_->runNext(lock, reportingThread);
+        busyHere_ = false;
         continue;
       }
       const Clock::time_point now = Clock::now();
-      std::optional<Clock::time_point> nearest;
-      for (const std::size_t i : std::vector<std::size_t>(shared_->running)) {
-        const Clock::time_point deadline = shared_->started[i] + timeout_->length;
-        if (deadline <= now) {
-          timeOut(i, now);
-        } else if (!nearest || deadline < *nearest) {
-          nearest = deadline;
+      std::optional<Clock::time_point> wake;
+      const auto atLatest = [&wake](Clock::time_point t) {
+        if (!wake || t < *wake) wake = t;
+      };
+      if (timeout_) {
+        for (const std::size_t i : std::vector<std::size_t>(shared_->running)) {
+          const Clock::time_point deadline = shared_->started[i] + timeout_->length;
+          if (deadline <= now) {
+            timeOut(i, now);
+          } else {
+            atLatest(deadline);
+          }
         }
+        if (done()) break;
+        if (shared_->running.empty()) atLatest(now + timeout_->length);
       }
-      if (done()) break;
-      if (nearest) {
-        shared_->changed.wait_until(lock, *nearest);
+      if (const auto look = growWhenBusy(now)) atLatest(*look);
+      if (wake) {
+        shared_->settledOne.wait_until(lock, *wake);
       } else {
-        shared_->changed.wait(lock);
+        shared_->settledOne.wait(lock);
       }
     }
+  }
+
+  // While the reporting thread runs the cases: adds the workers that the
+  // cases need until there is nothing more to add.
+  void supervise() {
+    std::unique_lock lock(shared_->mutex);
+    while (const auto look = growWhenBusy(Clock::now())) stopped_.wait_until(lock, *look);
   }
 
   // Settles a case that ran past its time; its thread cannot be stopped, so
@@ -212,13 +295,21 @@ class Runner {
                   secondsBetween(shared_->started[i], now)};
     threads_[shared_->worker[i]].detach();
     detail::noteThreadsLeftBehind();
+    --live_;
     shared_->settle(i, Shared::State::TimedOut, std::move(result));
-    if (!shared_->stopping && shared_->next < shared_->cases.size()) spawn();
+    if (shared_->casesWait()) spawn();
   }
 
   std::shared_ptr<Shared> shared_;
   std::optional<Timeout> timeout_;
+  std::size_t numThreads_;
+  bool runsHere_ = false;  // the reporting thread runs cases until workers start
+  bool busyHere_ = false;  // and it is running one now
+  std::size_t live_ = 0;   // workers not left behind
+  Clock::time_point lastGrowth_;
   std::vector<std::thread> threads_;
+  std::condition_variable stopped_;  // wakes the supervisor at the end
+  std::thread supervisor_;
 };
 
 // Standard output, with the report's colours when they are on.
@@ -237,8 +328,7 @@ class Console {
     if (colored_) buffer_ += "\x1b[m";
   }
   void flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
-    std::fflush(stdout);
+    detail::writeOutput(buffer_);
     buffer_.clear();
   }
 
@@ -304,7 +394,7 @@ bool runConsole(const Options& options, const TestTree& tree) {
     cases.push_back(c.tree);
     widest = std::max(widest, 2 * c.level + detail::displayWidth(c.tree.name()));
   }
-  Runner runner(std::move(cases), options.timeout, options.numThreads);
+  Runner runner(std::move(cases), options.timeout, options.numThreads, !options.quiet);
   if (options.quiet) return runner.allPass();
 
   Console console(useColor(options.color));
@@ -364,8 +454,7 @@ Ingredient listingTests() {
             const detail::Plan plan = detail::selectCases(tree, options.pattern.get());
             std::string out;
             for (const detail::Plan::Case& c : plan.cases) out += joinPath(plan.path(c)) + "\n";
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            std::fflush(stdout);
+            detail::writeOutput(out);
             return true;
           }};
 }

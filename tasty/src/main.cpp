@@ -1,9 +1,11 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,8 +17,11 @@ namespace tasty {
 
 namespace {
 
-void writeTo(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+// The program's name for messages, as parseOptions sets Options::programName.
+std::string programName(int argc, char** argv) {
+  if (argc <= 0) return "tasty";
+  const std::string_view path = argv[0];
+  return std::string(path.substr(path.rfind('/') + 1));
 }
 
 // Ends the process once the output is out. Threads left running (timed-out
@@ -31,26 +36,37 @@ void writeTo(std::FILE* stream, const std::string& text) {
   std::exit(status);
 }
 
+[[noreturn]] void failWith(const std::string& program, const std::exception& e) {
+  detail::writeError(program + ": " + e.what() + "\n");
+  finish(1);
+}
+
 }  // namespace
 
 void defaultMainWithIngredients(const std::vector<Ingredient>& ingredients, const TestTree& tree,
                                 int argc, char** argv) {
+  // A reader that has gone away is a write error to report, not a reason to die.
+  std::signal(SIGPIPE, SIG_IGN);
   auto parsed = parseOptions(argc, argv, processEnvironment);
-  if (const auto* exit = std::get_if<OptionsExit>(&parsed)) {
-    writeTo(stdout, exit->out);
-    writeTo(stderr, exit->err);
-    finish(exit->status);
-  }
-  const Options& options = std::get<Options>(parsed);
+  const auto* exit = std::get_if<OptionsExit>(&parsed);
+  const std::string program =
+      exit ? programName(argc, argv) : std::get<Options>(parsed).programName;
   try {
+    if (exit) {
+      detail::writeOutput(exit->out);
+      detail::writeError(exit->err);
+      finish(exit->status);
+    }
+    const Options& options = std::get<Options>(parsed);
     for (const Ingredient& ingredient : ingredients) {
       if (const auto passed = ingredient.run(options, tree)) finish(*passed ? 0 : 1);
     }
   } catch (const PatternEvalError& e) {
-    writeTo(stderr, options.programName + ": " + e.what() + "\n");
-    finish(1);
+    failWith(program, e);
+  } catch (const detail::OutputError& e) {
+    failWith(program, e);
   }
-  writeTo(stderr, options.programName + ": no ingredient accepted the options\n");
+  detail::writeError(program + ": no ingredient accepted the options\n");
   finish(1);
 }
 

@@ -89,6 +89,41 @@ case $case_name in
       "    Test 2: FAIL" "      test/Spec:52:" "      Test 2" "      expected: Nothing" \
       "       but got: Just 3" "" "1 out of 2 tests failed")" "$out"
     ;;
+  output)
+    # A report, a listing or a help that cannot be written is a failure:
+    # standard output full, closed, or a pipe that nobody reads any more.
+    # (The reader of the pipe has ended before the program starts.)
+    exec {gone}> >(:)
+    wait $!
+    err_file=$(mktemp)
+    trap 'rm -f "$err_file"' EXIT
+    for args in "" "-l" "--help" "-j 1"; do
+      for target in full closed gone; do
+        case $target in
+          full) "$program" $args >/dev/full 2>"$err_file"; status=$?; reason="No space left on device" ;;
+          closed) "$program" $args >&- 2>"$err_file"; status=$?; reason="Bad file descriptor" ;;
+          gone) "$program" $args >&"$gone" 2>"$err_file"; status=$?; reason="Broken pipe" ;;
+        esac
+        [ "$status" -eq 1 ] || fail "'$args' to $target: exit status $status"
+        expect_same "'$args' to $target: standard error" \
+          "vandrel-checks: cannot write to standard output: $reason" "$(cat "$err_file")"
+      done
+    done
+    ;;
+  zero-timeout)
+    # Every case times out without running, alike in every run.
+    expected=$(full_report | sed -E 's/^(    [^:]*: +)OK$/\1TIMEOUT\n      Timed out after 0ms/;
+      s/^All 28 tests passed$/28 out of 28 tests failed/')
+    for form in "-t 0ms" "--timeout=0ms" "-j 1 -t 0ms" "env TASTY_TIMEOUT=0ms"; do
+      for ((k = 1; k <= 3; k++)); do
+        if [[ $form == env* ]]; then run $form "$program"; else run "$program" $form; fi
+        [ "$status" -eq 1 ] || fail "$form: exit status $status"
+        expect_same "$form report" "$expected" "$out"
+      done
+    done
+    # A case that did not run took no time.
+    [[ $("$program" -t 0ms) != *"TIMEOUT ("* ]] || fail "a TIMEOUT line shows a time"
+    ;;
   *)
     fail "unknown case $case_name"
     ;;

@@ -7,6 +7,8 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#include <cerrno>
+#include <cstring>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 namespace {
 
 using testing_support::ProgramRun;
+using testing_support::StandardOutput;
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 ProgramRun synthetic(const std::vector<std::string>& args, const Environment& env = {}) {
@@ -224,7 +227,8 @@ TEST(TastyReport, ColourAlways) {
 TEST(TastyReport, ColourAutoOnATerminal) {
   auto onTerminal = [](const char* term) {
     return testing_support::runProgram(SYNTHETIC_PROGRAM, {"-p", "wide"}, {{"TERM", term}},
-                                       std::chrono::seconds(120), true)
+                                       std::chrono::seconds(120),
+                                       testing_support::StandardOutput::Terminal)
         .out;
   };
   try {
@@ -355,6 +359,109 @@ TEST(TastyTimeout, DurationIsShownAsWritten) {
   EXPECT_EQ(normalise(run.out),
             "Synthetic\n  hang: TIMEOUT\n    Timed out after 0.2s\n\n1 out of 1 tests failed\n");
   EXPECT_EQ(run.status, 1);
+}
+
+TEST(TastyReport, SlowCasesRunTogether) {
+  // Four cases that each wait for the other three: they pass only when four
+  // workers have started, also with a time limit and when quiet.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-j", "4"}, {"-j", "4", "-t", "100"}, {"-j", "4", "-q"}, {"-j", "8"}}) {
+    const ProgramRun run =
+        synthetic(args, {{"SYNTHETIC_TOGETHER", "4"}, {"TASTY_PATTERN", "together"}});
+    EXPECT_EQ(run.status, 0) << args.back() << "\n" << run.out;
+    if (args.back() != "-q") {
+      EXPECT_EQ(normalise(run.out),
+                "Synthetic\n  together\n    case 1: OK\n    case 2: OK\n    case 3: OK\n"
+                "    case 4: OK\n\nAll 4 tests passed\n");
+    }
+  }
+}
+
+TEST(TastyReport, UnwritableOutputIsAFailure) {
+  struct Output {
+    StandardOutput kind;
+    int error;
+  };
+  struct Run {
+    std::vector<std::string> args;
+    Environment env;
+  };
+  const std::vector<Output> outputs = {
+      {StandardOutput::Full, ENOSPC},
+      {StandardOutput::Closed, EBADF},
+      {StandardOutput::ReaderGone, EPIPE},
+  };
+  const std::vector<Run> runs = {
+      {{}, {}},
+      {{"-j", "1"}, {}},
+      {{"--hide-successes"}, {}},
+      {{"-l"}, {}},
+      {{"--help"}, {}},
+      // Cases are still running when the report fails: the process ends all
+      // the same, leaving behind the one that never ends.
+      {{"-t", "100", "-j", "8"}, {{"SYNTHETIC_HANG", "1"}}},
+      {{"-p", "no such case"}, {}},  // the summary alone
+  };
+  for (const Output& output : outputs) {
+    for (const Run& r : runs) {
+      const ProgramRun run = testing_support::runProgram(SYNTHETIC_PROGRAM, r.args, r.env,
+                                                         std::chrono::seconds(60), output.kind);
+      const std::string what = r.args.empty() ? "run" : r.args.front();
+      EXPECT_FALSE(run.killed) << what;
+      EXPECT_EQ(run.status, 1) << what;
+      EXPECT_EQ(run.err, std::string("tasty-synthetic: cannot write to standard output: ") +
+                             std::strerror(output.error) + "\n")
+          << what;
+    }
+  }
+}
+
+TEST(TastyTimeout, ZeroTimesOutEveryCaseWithoutRunningIt) {
+  // No case runs, not even the one that never ends, and none shows a time.
+  auto report = [](const std::string& as) {
+    const std::string timedOut = "TIMEOUT\n    Timed out after " + as + "\n";
+    return "Synthetic\n"
+           "  pass:            " +
+           timedOut + "  fail:            " + timedOut + "  hang:            " + timedOut +
+           "  inner\n"
+           "    std exception: TIMEOUT\n      Timed out after " +
+           as +
+           "\n"
+           "    unknown:       TIMEOUT\n      Timed out after " +
+           as +
+           "\n"
+           "    名前 wide:     TIMEOUT\n      Timed out after " +
+           as +
+           "\n"
+           "  slow:            " +
+           timedOut + "  throws late:     " + timedOut + "\n8 out of 8 tests failed\n";
+  };
+  struct Case {
+    std::vector<std::string> args;
+    Environment env;
+    std::string as;
+  };
+  const std::vector<Case> cases = {
+      {{"-t", "0"}, {}, "0"},
+      {{"--timeout=0ms"}, {}, "0ms"},
+      {{"-t", "0s", "-j", "1"}, {}, "0s"},
+      {{}, {{"TASTY_TIMEOUT", "0"}}, "0"},
+  };
+  for (const Case& c : cases) {
+    Environment env = c.env;
+    env.emplace_back("SYNTHETIC_HANG", "1");
+    for (int k = 0; k < 3; ++k) {
+      const ProgramRun run = synthetic(c.args, env);
+      EXPECT_EQ(normalise(run.out), report(c.as)) << c.as;
+      EXPECT_FALSE(contains(run.out, "TIMEOUT \\(")) << run.out;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, 1);
+    }
+  }
+  EXPECT_EQ(synthetic({"-q", "-t", "0"}).status, 1);
+  const ProgramRun none = synthetic({"-t", "0", "-p", "no such case"});
+  EXPECT_EQ(none.out, "\nAll 0 tests passed (0.00s)\n");
+  EXPECT_EQ(none.status, 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace testing_support {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& environment,
-                      std::chrono::seconds limit, bool terminal) {
+                      std::chrono::seconds limit, StandardOutput output) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -38,30 +38,48 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   std::vector<char*> argv = pointers(argText);
   std::vector<char*> envp = pointers(envText);
 
-  // [0] is read here, [1] is the child's end.
-  int outPipe[2], errPipe[2];
+  // [0] is read here (-1: nothing to read), [1] is the child's end.
+  int outPipe[2] = {-1, -1}, errPipe[2];
   if (pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-  if (terminal) {
-    outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
-    if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    outPipe[1] = open(ptsname(outPipe[0]), O_RDWR | O_NOCTTY);
-  } else if (pipe(outPipe) != 0) {
-    throw std::runtime_error("pipe failed");
+  switch (output) {
+    case StandardOutput::Terminal:
+      outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
+      if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+      }
+      outPipe[1] = open(ptsname(outPipe[0]), O_RDWR | O_NOCTTY);
+      break;
+    case StandardOutput::Full:
+      outPipe[1] = open("/dev/full", O_WRONLY);
+      if (outPipe[1] < 0) throw std::runtime_error("no /dev/full");
+      break;
+    case StandardOutput::Pipe:
+    case StandardOutput::ReaderGone:
+      if (pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
+      if (output == StandardOutput::ReaderGone) {
+        close(outPipe[0]);
+        outPipe[0] = -1;
+      }
+      break;
+    case StandardOutput::Closed:
+      break;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  if (outPipe[1] >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
-    posix_spawn_file_actions_addclose(&actions, fd);
+    if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
   }
   pid_t pid = 0;
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(outPipe[1]);
+  if (outPipe[1] >= 0) close(outPipe[1]);
   close(errPipe[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
@@ -69,7 +87,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   const auto deadline = std::chrono::steady_clock::now() + limit;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
-  int open = 2;
+  int open = outPipe[0] >= 0 ? 2 : 1;
   while (open > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -97,7 +115,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (terminal) std::erase(run.out, '\r');
+  if (output == StandardOutput::Terminal) std::erase(run.out, '\r');
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
 }

@@ -1,8 +1,13 @@
 // A check program over a synthetic tree, run by the framework's end-to-end
-// tests. With SYNTHETIC_HANG set, the tree also holds a case that never ends.
+// tests. With SYNTHETIC_HANG set, the tree also holds a case that never ends;
+// with SYNTHETIC_TOGETHER=N, a group of N cases that pass only when all N run
+// at the same time.
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "tasty/tasty.hpp"
@@ -10,6 +15,28 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Each case arrives and waits for the others; after a minute without them it
+// fails, telling how many came.
+tasty::TestTree together(int n) {
+  struct Meeting {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int count = 0;
+  };
+  static Meeting meeting;
+  std::vector<tasty::TestTree> cases;
+  for (int k = 1; k <= n; ++k) {
+    cases.push_back(tasty::testCase("case " + std::to_string(k), [n] {
+      std::unique_lock lock(meeting.mutex);
+      ++meeting.count;
+      meeting.arrived.notify_all();
+      meeting.arrived.wait_for(lock, 60s, [n] { return meeting.count >= n; });
+      tasty::hunit::assertEqual("cases running at once", n, meeting.count);
+    }));
+  }
+  return tasty::testGroup("together", std::move(cases));
+}
 
 tasty::TestTree syntheticTree() {
   std::vector<tasty::TestTree> top;
@@ -31,6 +58,7 @@ tasty::TestTree syntheticTree() {
       {tasty::testCase("std exception", [] { throw std::runtime_error("boom\nsecond line\n"); }),
        tasty::testCase("unknown", [] { throw 42; }), tasty::testCase("名前 wide", [] {})}));
   top.push_back(tasty::testGroup("empty", {}));
+  if (const char* n = std::getenv("SYNTHETIC_TOGETHER")) top.push_back(together(std::atoi(n)));
   top.push_back(tasty::testCase("slow", [] { std::this_thread::sleep_for(30ms); }));
   top.push_back(tasty::testCase("throws late", [] {
     std::this_thread::sleep_for(20ms);
