@@ -183,6 +183,7 @@ TEST(Pattern, StringEscapes) {
       {R"(\n\t\\\"\')", U"\n\t\\\"'"},
       {R"(\a\b\f\r\v)", U"\a\b\f\r\v"},
       {R"(\65\x41\xfF\o101)", U"AA\u00FFA"},
+      {R"(\x201\x20\&1)", U"\u0201 1"},  // the longest run of digits
       {R"(\0000065\1234\&5)", U"A\u04D25"},
       {R"(\1114111\x10FFFF\o4177777)", U"\U0010FFFF\U0010FFFF\U0010FFFF"},
       {R"(a\&b\&)", U"ab"},
