@@ -8,6 +8,7 @@
 #include <utf8proc.h>
 
 #include "pattern_impl.hpp"
+#include "prelude/show.hpp"
 #include "prelude/text.hpp"
 
 namespace tasty {
@@ -15,6 +16,20 @@ namespace tasty {
 using prelude::Text;
 
 namespace patterns {
+
+std::string printable(std::u32string_view text) {
+  Text out;
+  for (const char32_t c : text) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      Text shown;
+      prelude::showText(std::u32string_view(&c, 1), shown);
+      out.append(shown, 1, shown.size() - 2);  // without the quotes
+    } else {
+      out.push_back(c);
+    }
+  }
+  return prelude::toUtf8(out);
+}
 
 void failAt(std::size_t column, const std::string& message, bool atEnd) {
   if (atEnd) throw PatternError(message + " (at the end of the pattern)", column);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "prelude/text.hpp"
@@ -28,6 +29,11 @@ constexpr bool isAsciiDigit(char32_t c) {
 constexpr bool isAsciiLetter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
+
+// The text in UTF-8 for a message, its control characters written as the
+// platform's text literals write them ("\NUL", "\n"), so that none can cut
+// or garble the message.
+std::string printable(std::u32string_view text);
 
 // Throws PatternError: `message`, then where: the 1-based column in
 // characters, or, with `atEnd`, the end of the pattern (whose column is one

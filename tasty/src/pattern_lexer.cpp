@@ -85,8 +85,9 @@ class Lexer {
   }
   bool atEnd() const { return pos_ >= text_.size(); }
 
+  // The characters from `start` to `end`, as a message shows them.
   std::string written(std::size_t start, std::size_t end) const {
-    return prelude::toUtf8(std::u32string_view(text_).substr(start, end - start));
+    return printable(std::u32string_view(text_).substr(start, end - start));
   }
 
   Token make(Tok kind, std::size_t start) const {

@@ -36,7 +36,7 @@ namespace tasty::patterns {
 namespace {
 
 std::string quoted(const Text& text) {
-  return "\"" + prelude::toUtf8(text) + "\"";
+  return "\"" + printable(text) + "\"";
 }
 
 struct Value {

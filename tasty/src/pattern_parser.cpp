@@ -105,9 +105,6 @@ class Parser {
     advance();
     return true;
   }
-  void expect(Tok kind, Message message) {
-    if (!accept(kind)) failAt(at(), message, true);
-  }
 
   void emit(Instruction instruction) { code_.push_back(std::move(instruction)); }
   void emit(Op op) { emit(Instruction(op)); }
@@ -273,23 +270,6 @@ class Parser {
     }
   }
 
-  // Whether the current token starts an operand of a concatenation: never
-  // "-" or "+", which are binary here.
-  bool startsOperand() const {
-    switch (at().kind) {
-      case Tok::Number:
-      case Tok::String:
-      case Tok::Literal:
-      case Tok::Name:
-      case Tok::LParen:
-      case Tok::Dollar:
-      case Tok::Not:
-        return true;
-      default:
-        return false;
-    }
-  }
-
   // Reduces for a left-associative operator of `strength` and checks that
   // the operand so made may be its left operand.
   void reduceFor(int strength) {
@@ -364,8 +344,7 @@ class Parser {
           reduce(kTernary);
           if (!stack_.empty()) unclosed();
           return false;
-        default:
-          if (!startsOperand()) fail({"unexpected ", t.spelling});
+        default:  // an operand follows: a concatenation
           reduceFor(kConcat);
           if (minusFirst_) {
             fail(

@@ -323,6 +323,11 @@ TEST(Pattern, RefusesMalformedPatterns) {
       {"1.5 > 1", "whole numbers"},
       {"$1 @ 2", "unexpected character '@' (at column 4)"},
       {"\"é\" é", "unexpected character 'é' (at column 5)"},
+      // Control characters are written as escapes, so that none cuts the message.
+      {std::string("1 \0", 3), R"(unexpected character '\NUL' (at column 3))"},
+      {"\"\x01\\q\"", R"(unknown escape '\q' in a string (at column 3))"},
+      {"(\"\x01\\q\"", R"(unknown escape '\q' in a string (at column 4))"},
+      {"$1 ~ /T/ \"\n\"", R"(unexpected '"\n"' (at column 10))"},
       {std::string(10000, '(') + "1" + std::string(10000, ')'), "nested too deeply"},
       {repeat("!(", 5000) + "1", "nested too deeply"},
       {repeat("$(", 5000) + "0", "nested too deeply"},
@@ -401,6 +406,7 @@ TEST(Pattern, EvaluationErrors) {
       {R"(substr($1, "a"))", {"Tests", "a"}, "the start of substr needs a number"},
       {R"(substr($1, 1, "a"))", {"Tests", "a"}, "the length of substr needs a number"},
       {"$NF + 0", {"g", "99999999999999999999"}, "out of the range of 64-bit numbers"},
+      {"$NF + 0", {"g", std::string("a\0\x1B", 3)}, R"(and "a\NUL\ESC" is not one)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
