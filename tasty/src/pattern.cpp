@@ -89,7 +89,7 @@ Pattern Pattern::parse(std::string_view text) {
 
 bool Pattern::matches(const std::vector<std::string>& path) const {
   if (!program_->plain) return patterns::run(program_->code, path);
-  Text whole;
+  Text whole;  // $0
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (i > 0) whole.push_back(U'.');
     whole += prelude::fromUtf8(path[i]);

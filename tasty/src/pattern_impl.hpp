@@ -74,10 +74,13 @@ struct Token {
   Tok kind;
   std::size_t column;  // 1-based, in characters
   std::int64_t number = 0;
-  Text text;             // of String and Literal
-  std::string name;      // of Name
-  std::string spelling;  // as written and quoted, for messages
+  Text text;                    // of String and Literal
+  std::string name;             // of Name
+  std::u32string_view written;  // in the pattern
 };
+
+// The token as messages show it: quoted as written, or "the end of the pattern".
+std::string spelling(const Token& token);
 
 // The tokens of an expression, ended by Tok::End. Throws PatternError.
 std::vector<Token> tokenize(const Text& pattern);

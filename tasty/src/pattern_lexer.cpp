@@ -70,7 +70,7 @@ class Lexer {
     for (;;) {
       while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
       if (pos_ == text_.size()) {
-        out.push_back(Token{Tok::End, pos_ + 1, 0, {}, {}, "the end of the pattern"});
+        out.push_back(Token{Tok::End, pos_ + 1, 0, {}, {}, {}});
         return out;
       }
       out.push_back(next());
@@ -91,7 +91,8 @@ class Lexer {
   }
 
   Token make(Tok kind, std::size_t start) const {
-    return Token{kind, column(start), 0, {}, {}, "'" + written(start, pos_) + "'"};
+    return Token{
+        kind, column(start), 0, {}, {}, std::u32string_view(text_).substr(start, pos_ - start)};
   }
 
   Token next() {
@@ -252,6 +253,14 @@ class Lexer {
 };
 
 }  // namespace
+
+std::string spelling(const Token& token) {
+  if (token.kind == Tok::End) return "the end of the pattern";
+  // Appended piece by piece: g++ 12 warns (-Wrestrict) about "'" + text.
+  std::string out(1, '\'');
+  out.append(printable(token.written)).push_back('\'');
+  return out;
+}
 
 std::vector<Token> tokenize(const Text& pattern) {
   return Lexer(pattern).tokens();

@@ -83,8 +83,9 @@ Parsed parseWhole(const Text& text, std::int64_t& out) {
   return Parsed::Ok;
 }
 
-Text textOf(const Value& v) {
-  if (v.kind != Value::Kind::Number) return v.text;
+// Takes the value, so that a text is moved out, not copied.
+Text textOf(Value v) {
+  if (v.kind != Value::Kind::Number) return std::move(v.text);
   const std::string digits = std::to_string(v.number);
   return Text(digits.begin(), digits.end());
 }
@@ -159,11 +160,11 @@ bool holds(Relation relation, int order) {
   }
 }
 
-int order(const Value& a, const Value& b) {
+int order(Value a, Value b) {
   const std::optional<std::int64_t> x = comparableNumber(a);
   const std::optional<std::int64_t> y = comparableNumber(b);
   if (x && y) return (*x > *y) - (*x < *y);
-  const int c = textOf(a).compare(textOf(b));
+  const int c = textOf(std::move(a)).compare(textOf(std::move(b)));
   return (c > 0) - (c < 0);
 }
 
@@ -177,11 +178,17 @@ Text piece(const Text& text, std::int64_t from, std::optional<std::int64_t> coun
                      count ? static_cast<std::size_t>(*count) : Text::npos);
 }
 
-// Each character with a simple upper- or lower-case form mapped to it.
+// Each character with a simple upper- or lower-case form mapped to it
+// (ASCII letters without a look-up).
 Text mapCase(Text text, bool upper) {
   for (char32_t& c : text) {
-    const auto code = static_cast<utf8proc_int32_t>(c);
-    c = static_cast<char32_t>(upper ? utf8proc_toupper(code) : utf8proc_tolower(code));
+    if (c < 0x80) {
+      if (upper && c >= U'a' && c <= U'z') c -= U'a' - U'A';
+      if (!upper && c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    } else {
+      const auto code = static_cast<utf8proc_int32_t>(c);
+      c = static_cast<char32_t>(upper ? utf8proc_toupper(code) : utf8proc_tolower(code));
+    }
   }
   return text;
 }
@@ -190,11 +197,7 @@ class Machine {
  public:
   explicit Machine(const std::vector<std::string>& path) {
     parts_.reserve(path.size());
-    for (const std::string& part : path) {
-      if (!parts_.empty()) whole_.push_back(U'.');
-      parts_.push_back(prelude::fromUtf8(part));
-      whole_ += parts_.back();
-    }
+    for (const std::string& part : path) parts_.push_back(prelude::fromUtf8(part));
   }
 
   bool run(const std::vector<Instruction>& code) {
@@ -209,7 +212,7 @@ class Machine {
           push(Value::ofText(in.text));
           break;
         case Op::Whole:
-          push(Value::ofField(whole_));
+          push(Value::ofField(whole()));
           break;
         case Op::Nf:
           push(Value::ofNumber(static_cast<std::int64_t>(parts_.size())));
@@ -235,17 +238,17 @@ class Machine {
           break;
         }
         case Op::Concat: {  // in place, so that a long chain takes linear time
-          const Value b = pop();
+          Value b = pop();
           Value& a = stack_.back();
           if (a.kind == Value::Kind::Number) a.text = textOf(a);
           a.kind = Value::Kind::Joined;
-          a.text += textOf(b);
+          a.text += textOf(std::move(b));
           break;
         }
         case Op::Compare: {
-          const Value b = pop();
-          const Value a = pop();
-          push(Value::ofBool(holds(in.relation, order(a, b))));
+          Value b = pop();
+          Value a = pop();
+          push(Value::ofBool(holds(in.relation, order(std::move(a), std::move(b)))));
           break;
         }
         case Op::And:
@@ -302,13 +305,25 @@ class Machine {
   Value field(const Value& index) {
     const std::int64_t i = numberOf(index, "a field index");
     if (i < 0) throw PatternEvalError("a field index cannot be negative: $" + std::to_string(i));
-    if (i == 0) return Value::ofField(whole_);
+    if (i == 0) return Value::ofField(whole());
     if (static_cast<std::uint64_t>(i) > parts_.size()) return Value::missing();
     return Value::ofField(parts_[static_cast<std::size_t>(i - 1)]);
   }
 
+  // $0, joined when first used.
+  const Text& whole() {
+    if (!whole_) {
+      whole_.emplace();
+      for (const Text& part : parts_) {
+        if (&part != &parts_.front()) whole_->push_back(U'.');
+        *whole_ += part;
+      }
+    }
+    return *whole_;
+  }
+
   std::vector<Text> parts_;
-  Text whole_;
+  std::optional<Text> whole_;
   std::vector<Value> stack_;
 };
 

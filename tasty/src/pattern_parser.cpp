@@ -92,7 +92,7 @@ class Parser {
     std::string message;
     for (std::string_view part : parts) message += part;
     const bool atEnd = token.kind == Tok::End;
-    if (found && !atEnd) message += ", found " + token.spelling;
+    if (found && !atEnd) message += ", found " + spelling(token);
     patterns::failAt(token.column, message, atEnd);
   }
 
@@ -166,7 +166,7 @@ class Parser {
         case Tok::Minus:
         case Tok::Dollar: {
           if (prefixed == Prefixed::Field) {
-            fail({"'$' applies to an atom or a parenthesised expression, not to ", t.spelling});
+            fail({"'$' applies to an atom or a parenthesised expression, not to ", spelling(t)});
           }
           if (prefixed == Prefixed::Sign && t.kind != Tok::Dollar) {
             fail(
@@ -274,7 +274,7 @@ class Parser {
   // the operand so made may be its left operand.
   void reduceFor(int strength) {
     reduce(strength);
-    if (level_ < strength) fail({"unexpected ", at().spelling});
+    if (level_ < strength) fail({"unexpected ", spelling(at())});
   }
 
   // After an operand: reads what follows it up to the next operand. Returns
@@ -310,7 +310,7 @@ class Parser {
           const Token& op = t;
           advance();
           if (at().kind != Tok::Literal) {
-            fail({"the right side of ", op.spelling, " must be a /.../ literal"});
+            fail({"the right side of ", spelling(op), " must be a /.../ literal"});
           }
           Instruction in(Op::Contains, at().text);
           in.negate = op.kind == Tok::NotTilde;
@@ -381,7 +381,7 @@ class Parser {
   // next argument (returns true: an operand follows).
   bool closeOrNext() {
     reduce(kTernary);
-    if (stack_.empty()) fail({"unexpected ", at().spelling});
+    if (stack_.empty()) fail({"unexpected ", spelling(at())});
     Pending& p = stack_.back();
     if (p.kind == Kind::Question) fail({"expected the ':' of 'c ? a : b'"});
     const bool comma = at().kind == Tok::Comma;
