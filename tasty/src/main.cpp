@@ -5,7 +5,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,13 +15,6 @@
 namespace tasty {
 
 namespace {
-
-// The program's name for messages, as parseOptions sets Options::programName.
-std::string programName(int argc, char** argv) {
-  if (argc <= 0) return "tasty";
-  const std::string_view path = argv[0];
-  return std::string(path.substr(path.rfind('/') + 1));
-}
 
 // Ends the process once the output is out. Threads left running (timed-out
 // cases) must not see the process's static objects destroyed under them, so
@@ -49,8 +41,7 @@ void defaultMainWithIngredients(const std::vector<Ingredient>& ingredients, cons
   std::signal(SIGPIPE, SIG_IGN);
   auto parsed = parseOptions(argc, argv, processEnvironment);
   const auto* exit = std::get_if<OptionsExit>(&parsed);
-  const std::string program =
-      exit ? programName(argc, argv) : std::get<Options>(parsed).programName;
+  const std::string& program = exit ? exit->programName : std::get<Options>(parsed).programName;
   try {
     if (exit) {
       detail::writeOutput(exit->out);

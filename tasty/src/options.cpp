@@ -327,9 +327,12 @@ std::variant<Options, OptionsExit> parseOptions(int argc, const char* const* arg
   options.numThreads = std::max(1u, std::thread::hardware_concurrency());
   const std::vector<OptionSpec>& specs = optionTable();
   const auto bad = [&](const std::string& message) {
-    return OptionsExit{"", message + "\n\n" + synopsis(specs, options.programName) + "\n", 1};
+    return OptionsExit{options.programName, "",
+                       message + "\n\n" + synopsis(specs, options.programName) + "\n", 1};
   };
-  const auto help = [&] { return OptionsExit{helpText(specs, options.programName), "", 0}; };
+  const auto help = [&] {
+    return OptionsExit{options.programName, helpText(specs, options.programName), "", 0};
+  };
 
   // The command line, read from left to right: the first bad argument, or
   // the help, decides, and an option may be given once. CLI11 reads all of
@@ -405,7 +408,7 @@ std::variant<Options, OptionsExit> parseOptions(int argc, const char* const* arg
     const std::string variable = specs[i].variable();
     const auto value = environment(variable);
     if (value && specs[i].apply(*value, given[i] ? overridden : options)) {
-      return OptionsExit{"",
+      return OptionsExit{options.programName, "",
                          options.programName + ": Bad environment variable " + variable + "='" +
                              *value + "' (parsed as option " + specs[i].longName + ")\n",
                          1};

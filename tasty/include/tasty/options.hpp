@@ -37,6 +37,7 @@ struct Options {
 // What to do instead of running: text for standard output and standard
 // error, and the exit status (help, or a bad option or variable).
 struct OptionsExit {
+  std::string programName;  // for messages, as in Options
   std::string out;
   std::string err;
   int status;
