@@ -11,11 +11,13 @@
 // is shared: --benchmark_repetitions=5 gives medians, which the table uses.
 //
 // The time per basket grows with the list although the work per basket does
-// not: the list takes 176 bytes a basket and a combination's result 128, so
-// at 10^5 baskets they fill the last-level cache and beyond it every name is
-// fetched from memory. A result's name list above glibc's largest mmap
-// threshold (32 MiB, 2 * 10^6 names) comes from fresh pages at every call,
-// which the kernel faults in and clears. The anchors grow the same way.
+// not, for the operations and their anchors alike. The list takes 148 bytes
+// a basket and a combination's result 116 (the counters): up to 10^5
+// baskets (25 MiB) both fit the last-level cache (the header gives its size;
+// 32 MiB where this was written), from 10^6 (250 MiB) every name comes from
+// memory, and past that the time per basket levels off. From 10^5 baskets
+// on the allocator also hands a freed result back to the kernel, and each
+// call faults its pages in again: about one fault per 4 KiB of result.
 //
 // BinaryRightFold, a right fold of binary <>, is the quadratic reference the
 // run combination avoids; it runs beside mconcat on the same short lists.
