@@ -1,12 +1,35 @@
-// Baskets: combining lists of 10^4 to 10^6 baskets (mconcat, sconcat and the
-// operations built on them) should grow linearly with the list; stimes with
-// huge multipliers takes log2(n) doublings. BinaryRightFold, a right fold of
-// binary <>, is the quadratic reference the run combination avoids.
+// Baskets: each operation over lists of 10^4 to 10^7 baskets, timed per
+// basket beside an anchor, a hand-written loop over the very same list that
+// does the least the operation must: copy the names once into one list sized
+// up front, add the prices, copy the list. The sizes run in turn, each list
+// built once for all the operations of its size. The last lines give, for
+// each size, the time per basket and the ratio to the anchor.
+//
+// Counters: list and result, the bytes of the input and of the result
+// (baskets, text objects and character buffers, without the allocator's own
+// headers); faults, the minor page faults per item while timing. The machine
+// is shared: --benchmark_repetitions=5 gives medians, which the table uses.
+//
+// The time per basket grows with the list although the work per basket does
+// not, for the operations and their anchors alike. The list takes 148 bytes
+// a basket and a combination's result 116 (the counters): up to 10^5
+// baskets (25 MiB) both fit the last-level cache (the header gives its size;
+// 32 MiB where this was written), from 10^6 (250 MiB) every name comes from
+// memory, and past that the time per basket levels off. From 10^5 baskets
+// on the allocator also hands a freed result back to the kernel, and each
+// call faults its pages in again: about one fault per 4 KiB of result.
+//
+// BinaryRightFold, a right fold of binary <>, is the quadratic reference the
+// run combination avoids; it runs beside mconcat on the same short lists.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "vandrel/vandrel.hpp"
@@ -16,7 +39,7 @@ namespace {
 using vandrel::Cesta;
 
 // Two names per basket, one short enough to sit inside the text object and
-// one that does not; prices alternate around 50.
+// one that is not; prices alternate around 50.
 std::vector<Cesta> baskets(std::int64_t n) {
   std::vector<Cesta> out;
   out.reserve(static_cast<std::size_t>(n));
@@ -26,88 +49,111 @@ std::vector<Cesta> baskets(std::int64_t n) {
   return out;
 }
 
-void listSizes(benchmark::internal::Benchmark* b) {
-  b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
-  b->Complexity(benchmark::oN);
+// The list of the size being run: every benchmark of one size reads the same
+// list, and only one list is kept at a time.
+const std::vector<Cesta>& listOf(std::int64_t n) {
+  static std::int64_t size = -1;
+  static std::vector<Cesta> list;
+  if (size != n) {
+    list = {};
+    list = baskets(n);
+    size = n;
+  }
+  return list;
+}
+
+std::uint64_t bytesOf(const std::vector<prelude::Text>& names) {
+  return vandrel::detail::copyBytes(names).value_or(0);
+}
+std::uint64_t bytesOf(const Cesta& cesta) {
+  return sizeof(Cesta) + bytesOf(cesta.produtos);
+}
+std::uint64_t bytesOf(const std::vector<Cesta>& cestas) {
+  std::uint64_t bytes = 0;
+  for (const Cesta& cesta : cestas) bytes += bytesOf(cesta);
+  return bytes;
+}
+std::uint64_t bytesOf(double) {
+  return 0;
+}
+
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Times operation(input) per item, n items a call, after one call untimed:
+// the allocator then holds the memory a call reuses, as it does in every
+// timed call after the first. Counts the bytes of the input and of that
+// first result.
+template <class Input, class Operation>
+void perItem(benchmark::State& state, std::int64_t n, const Input& input, Operation operation) {
+  const auto kibi = [](std::uint64_t bytes) {
+    return benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults,
+                              benchmark::Counter::kIs1024);
+  };
+  state.counters["list"] = kibi(bytesOf(input));
+  state.counters["result"] = kibi(bytesOf(operation(input)));
+  const long faults = minorFaults();
+  for (auto _ : state) {
+    auto r = operation(input);
+    benchmark::DoNotOptimize(r);
+  }
+  const auto items = static_cast<double>(state.iterations()) * static_cast<double>(n);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["faults"] = static_cast<double>(minorFaults() - faults) / items;
+}
+
+// The prices of the baskets that keep() selects, added from the last.
+template <class Keep>
+double addPrices(const std::vector<Cesta>& list, Keep keep) {
+  double total = 0.0;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (keep(*it)) total = it->preco + total;
+  }
+  return total;
+}
+
+// The names of the baskets that keep() selects, copied once into one list
+// sized up front, and their prices.
+template <class Keep>
+Cesta copyNames(const std::vector<Cesta>& list, Keep keep) {
+  std::size_t count = 0;
+  for (const Cesta& c : list) count += keep(c) ? c.produtos.size() : 0;
+  Cesta r{{}, addPrices(list, keep)};
+  r.produtos.reserve(count);
+  for (const Cesta& c : list) {
+    if (keep(c)) r.produtos.insert(r.produtos.end(), c.produtos.begin(), c.produtos.end());
+  }
+  return r;
+}
+
+constexpr double threshold = 50.0;  // about half of the baskets lie above it
+constexpr auto all = [](const Cesta&) { return true; };
+constexpr auto above = [](const Cesta& c) { return c.preco > threshold; };
+
+// Every benchmark timed per item, with the run it is compared with (empty
+// when none), in the order they run.
+struct Entry {
+  std::string name;
+  std::int64_t items;
+  std::string anchor;
+};
+std::vector<Entry> entries;
+
+template <class Body>
+void add(const char* name, const char* anchor, std::int64_t n, Body body) {
+  const std::string suffix = "/" + std::to_string(n);
+  entries.push_back({name + suffix, n, anchor ? anchor + suffix : ""});
+  benchmark::RegisterBenchmark(entries.back().name.c_str(), body)->Unit(benchmark::kMillisecond);
 }
 
 template <class Operation>
-void overList(benchmark::State& state, Operation operation) {
-  const std::vector<Cesta> list = baskets(state.range(0));
-  for (auto _ : state) operation(list);
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+void overList(const char* name, const char* anchor, std::int64_t n, Operation operation) {
+  add(name, anchor, n,
+      [n, operation](benchmark::State& state) { perItem(state, n, listOf(n), operation); });
 }
-
-void Mconcat(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    Cesta r = vandrel::mconcat(list);
-    benchmark::DoNotOptimize(r.produtos.data());
-  });
-}
-BENCHMARK(Mconcat)->Apply(listSizes);
-
-void Sconcat(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    Cesta r = vandrel::sconcat(list.front(), std::span<const Cesta>(list).subspan(1));
-    benchmark::DoNotOptimize(r.produtos.data());
-  });
-}
-BENCHMARK(Sconcat)->Apply(listSizes);
-
-void SomarCarrinho(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    benchmark::DoNotOptimize(vandrel::somarCarrinho(list));
-  });
-}
-BENCHMARK(SomarCarrinho)->Apply(listSizes);
-
-// About half of the baskets lie above the threshold.
-void ProdutosCaros(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    Cesta r = vandrel::produtosCaros(list, 50.0);
-    benchmark::DoNotOptimize(r.produtos.data());
-  });
-}
-BENCHMARK(ProdutosCaros)->Apply(listSizes);
-
-void AtualizaCatalogo(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    std::vector<Cesta> r = vandrel::atualizaCatalogo(list);
-    benchmark::DoNotOptimize(r.data());
-  });
-}
-BENCHMARK(AtualizaCatalogo)->Apply(listSizes);
-
-void BinaryRightFold(benchmark::State& state) {
-  overList(state, [](const std::vector<Cesta>& list) {
-    Cesta acc = vandrel::mempty();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) acc = *it + acc;
-    benchmark::DoNotOptimize(acc.produtos.data());
-  });
-}
-BENCHMARK(BinaryRightFold)
-    ->Arg(1'000)
-    ->Arg(2'000)
-    ->Arg(4'000)
-    ->Arg(8'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNSquared);
-
-// n copies of a basket with one name: the work follows the n names formed.
-void StimesNames(benchmark::State& state) {
-  const Cesta b{{U"Repolho roxo"}, 0.1};
-  for (auto _ : state) {
-    Cesta r = vandrel::stimes(state.range(0), b);
-    benchmark::DoNotOptimize(r.produtos.data());
-  }
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(StimesNames)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
 
 // A basket with no names repeated up to 2^64 - 1 times: 63 doublings at most.
 void StimesNoNames(benchmark::State& state) {
@@ -119,8 +165,91 @@ void StimesNoNames(benchmark::State& state) {
     benchmark::DoNotOptimize(r.preco);
   }
 }
-BENCHMARK(StimesNoNames)->Arg(10)->Arg(40)->Arg(63)->Arg(0);
+
+void registerAll() {
+  for (std::int64_t n : {10'000, 100'000, 1'000'000, 10'000'000}) {
+    overList("Mconcat", "CopyNames", n, [](const auto& list) { return vandrel::mconcat(list); });
+    overList("Sconcat", "CopyNames", n, [](const auto& list) {
+      return vandrel::sconcat(list.front(), std::span<const Cesta>(list).subspan(1));
+    });
+    overList("CopyNames", nullptr, n, [](const auto& list) { return copyNames(list, all); });
+    overList("ProdutosCaros", "CopyNamesAbove", n,
+             [](const auto& list) { return vandrel::produtosCaros(list, threshold); });
+    overList("CopyNamesAbove", nullptr, n, [](const auto& list) { return copyNames(list, above); });
+    overList("SomarCarrinho", "AddPrices", n,
+             [](const auto& list) { return vandrel::somarCarrinho(list); });
+    overList("AddPrices", nullptr, n, [](const auto& list) { return addPrices(list, all); });
+    overList("AtualizaCatalogo", "CopyList", n,
+             [](const auto& list) { return vandrel::atualizaCatalogo(list); });
+    overList("CopyList", nullptr, n, [](const std::vector<Cesta>& list) { return list; });
+  }
+  for (std::int64_t n : {1'000, 2'000, 4'000, 8'000}) {
+    overList("BinaryRightFold", "Mconcat", n, [](const auto& list) {
+      Cesta acc = vandrel::mempty();
+      for (auto it = list.rbegin(); it != list.rend(); ++it) acc = *it + acc;
+      return acc;
+    });
+    overList("Mconcat", nullptr, n, [](const auto& list) { return vandrel::mconcat(list); });
+  }
+  // n copies of a basket with one name, beside a list filled with n copies
+  // of the name.
+  const Cesta one{{U"Repolho roxo"}, 0.1};
+  for (std::int64_t n : {10'000, 100'000, 1'000'000, 10'000'000}) {
+    add("StimesNames", "FillNames", n, [n, one](benchmark::State& state) {
+      perItem(state, n, one, [n](const Cesta& b) { return vandrel::stimes(n, b); });
+    });
+    add("FillNames", nullptr, n, [n, one](benchmark::State& state) {
+      perItem(state, n, one, [n](const Cesta& b) {
+        return Cesta{std::vector<prelude::Text>(static_cast<std::size_t>(n), b.produtos[0]),
+                     static_cast<double>(n) * b.preco};
+      });
+    });
+  }
+  benchmark::RegisterBenchmark("StimesNoNames", StimesNoNames)->Arg(10)->Arg(40)->Arg(63)->Arg(0);
+}
+
+// The console report, keeping each run's time for the table at the end.
+class PerItemReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions, the median stands for the runs.
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) {
+        seconds_.try_emplace(run.run_name.str(), run.real_accumulated_time / run.iterations);
+      } else if (run.aggregate_name == "median") {
+        seconds_[run.run_name.str()] = run.real_accumulated_time / run.iterations;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printTable() const {
+    std::printf("\nns per item, and the ratio to the anchor on the same input:\n");
+    for (const Entry& e : entries) {
+      auto it = seconds_.find(e.name);
+      if (it == seconds_.end()) continue;
+      const double ns = it->second * 1e9 / static_cast<double>(e.items);
+      std::printf("%-26s %9.2f", e.name.c_str(), ns);
+      if (auto base = seconds_.find(e.anchor); base != seconds_.end()) {
+        std::printf("   %7.2fx %s", it->second / base->second, e.anchor.c_str());
+      }
+      std::printf("\n");
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  PerItemReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printTable();
+  return 0;
+}

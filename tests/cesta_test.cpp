@@ -273,4 +273,59 @@ TEST(CestaStimes, NameListsBeyondTheMachineFailAtOnce) {
                std::length_error);
 }
 
+TEST(CestaStimes, RefusesWhatItsNamesAndTheirCharactersCannotFit) {
+  const std::uint64_t memory = prelude::physicalMemoryBytes();
+  if (memory == 0) GTEST_SKIP() << "the machine's memory is unknown";
+  // 4 MiB of characters in one name: their copies, not their text objects,
+  // exceed the memory; refused before anything growing with n is allocated.
+  const prelude::Text long_(std::size_t{1} << 20, U'x');
+  const std::uint64_t longBytes = (long_.size() + 1) * sizeof(char32_t);
+  struct Case {
+    std::uint64_t n;
+    std::vector<prelude::Text> produtos;
+  } cases[] = {
+      {1'000'000, {long_}},
+      {memory / longBytes + 1, {long_}},
+      {memory / longBytes / 2 + 1, {U"a", long_, U""}},
+      // Text objects filling the memory once: the last combination holds its
+      // operands beside its result, twice as much.
+      {memory / sizeof(prelude::Text), {U"a"}},
+      // 2n copies of 64 bytes (a text object and 8 characters) wrap to 128.
+      {(std::uint64_t{1} << 57) + 1, {U"1234567"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(vandrel::stimes(c.n, Cesta{c.produtos, 1.0}), std::length_error) << c.n;
+  }
+}
+
+TEST(CestaStimes, NamesInsideTheTextObjectCountNoCharacters) {
+  // The rule stimes counts by: a text no longer than an empty text's
+  // capacity holds its characters inside itself, a longer one in a buffer.
+  const std::size_t inside = prelude::Text().capacity();
+  auto ownsBuffer = [](const prelude::Text& t) {
+    const auto at = reinterpret_cast<std::uintptr_t>(t.data());
+    const auto object = reinterpret_cast<std::uintptr_t>(&t);
+    return at < object || at >= object + sizeof t;
+  };
+  const prelude::Text small(inside, U'x'), large(inside + 1, U'x');
+  const prelude::Text smallCopy = small, largeCopy = large;
+  EXPECT_FALSE(ownsBuffer(smallCopy));
+  EXPECT_TRUE(ownsBuffer(largeCopy));
+
+  const std::uint64_t header = sizeof(prelude::Text), unit = sizeof(char32_t);
+  struct Case {
+    std::vector<prelude::Text> produtos;
+    std::uint64_t bytes;
+  } cases[] = {
+      {{}, 0},
+      {{U""}, header},
+      {{small}, header},
+      {{large}, header + (inside + 2) * unit},
+      {{U"", large, prelude::Text(100, U'y')}, 3 * header + (inside + 2) * unit + 101 * unit},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vandrel::detail::copyBytes(c.produtos), c.bytes) << c.produtos.size();
+  }
+}
+
 }  // namespace

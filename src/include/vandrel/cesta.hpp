@@ -5,10 +5,11 @@
 // other operation of the basket is written here once, in terms of them.
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -87,30 +88,73 @@ inline Cesta mconcat(std::span<const Cesta> xs) {
 
 namespace detail {
 
-// The most names one name list may hold: what a vector can index and what
-// the machine's memory can hold of their texts.
-inline std::size_t maxNames() {
-  std::size_t most = std::vector<prelude::Text>().max_size();
-  if (std::uint64_t memory = prelude::physicalMemoryBytes(); memory != 0) {
-    most = std::min<std::uint64_t>(most, memory / sizeof(prelude::Text));
-  }
-  return most;
+// Unsigned 64-bit arithmetic that reports overflow as no value.
+inline std::optional<std::uint64_t> checkedMul(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
+  return r;
+}
+inline std::optional<std::uint64_t> checkedAdd(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
+  return r;
 }
 
-// Fails with std::length_error when n copies of `names` names would not fit
-// in one name list, rather than exhausting memory while building it. n is
-// positive.
-template <std::integral T>
-void requireRepeatable(T n, std::size_t names) {
-  if (names == 0) return;
-  const std::size_t limit = maxNames() / names;
-  bool exceeds;
-  if constexpr (std::is_same_v<T, bool>) {
-    exceeds = limit == 0;
-  } else {
-    exceeds = static_cast<std::make_unsigned_t<T>>(n) > limit;
+// The bytes one copy of the names asks the allocator for, at least: a text
+// object for each name in the list, and a character buffer for each name
+// longer than an empty text's capacity (the characters a text holds inside
+// itself), of its characters and a terminating one. No value when that
+// does not fit in 64 bits.
+inline std::optional<std::uint64_t> copyBytes(const std::vector<prelude::Text>& names) {
+  const std::size_t inside = prelude::Text().capacity();
+  std::optional<std::uint64_t> bytes = checkedMul(names.size(), sizeof(prelude::Text));
+  for (const prelude::Text& name : names) {
+    if (!bytes || name.size() <= inside) continue;
+    // size() + 1 cannot wrap: a text's size is below its max_size().
+    const auto buffer = checkedMul(name.size() + 1, sizeof(prelude::Text::value_type));
+    bytes = buffer ? checkedAdd(*bytes, *buffer) : std::nullopt;
   }
-  if (exceeds) throw std::length_error("stimes: the repeated names do not fit in memory");
+  return bytes;
+}
+
+// The most copies of the names that stimes holds at once for n > 1 copies.
+// When n has several bits set, the last combination holds its two operands
+// (n copies between them) beside its result: 2n. A power of two ends in a
+// doubling, which holds the half beside the whole: 3n/2.
+inline std::optional<std::uint64_t> peakCopies(std::uint64_t n) {
+  if ((n & (n - 1)) == 0) return checkedAdd(n, n / 2);
+  return checkedMul(n, 2);
+}
+
+// Whether n > 1 copies of the names fit: n times as many names as a vector
+// can index, and the bytes stimes holds at once within the machine's memory
+// (when it is known).
+inline bool repeatable(std::uint64_t n, const std::vector<prelude::Text>& names) {
+  const auto count = checkedMul(n, names.size());
+  if (!count || *count > std::vector<prelude::Text>().max_size()) return false;
+  const std::uint64_t memory = prelude::physicalMemoryBytes();
+  if (memory == 0) return true;
+  const auto copies = peakCopies(n);
+  const auto perCopy = copyBytes(names);
+  if (!copies || !perCopy) return false;
+  const auto bytes = checkedMul(*copies, *perCopy);
+  return bytes && *bytes <= memory;
+}
+
+// Fails with std::length_error when n copies of `names` would not fit in
+// one name list or in memory, rather than exhausting memory while building
+// them. n is above 1.
+template <std::integral T>
+void requireRepeatable(T n, const std::vector<prelude::Text>& names) {
+  if (names.empty()) return;
+  bool fits;
+  if constexpr (sizeof(T) > sizeof(std::uint64_t)) {
+    fits = static_cast<std::make_unsigned_t<T>>(n) <= std::numeric_limits<std::uint64_t>::max() &&
+           repeatable(static_cast<std::uint64_t>(n), names);
+  } else {
+    fits = repeatable(static_cast<std::uint64_t>(n), names);
+  }
+  if (!fits) throw std::length_error("stimes: the repeated names do not fit in memory");
 }
 
 }  // namespace detail
@@ -125,12 +169,14 @@ Cesta stimes(T n, const Cesta& b) {
   Cesta x = b;
   T y = n;
   bool sized = false;
-  // x becomes x <> x. The size of the whole result is checked once the first
-  // doubling stands, so that the basket is reached only through <>.
+  // x becomes x <> x. What the whole run will hold is checked once the first
+  // doubling stands, so that the basket is reached only through <>: by then
+  // two copies of b are allocated, as b <> b allocates them, and nothing that
+  // grows with n.
   auto doubleX = [&] {
     Cesta d = x + x;
     if (!sized) {
-      detail::requireRepeatable(n, b.produtos.size());
+      detail::requireRepeatable(n, b.produtos);
       sized = true;
     }
     x = std::move(d);
