@@ -1,9 +1,10 @@
 // Wall time of whole check runs, as processes: vandrel-checks (default
-// options and -j 1) beside a plain C++ program that prints 40 lines, and a
-// suite of 16 cases of 100 ms under -j 8 beside the 200 ms it needs at the
-// least. The runs are paired and interleaved (each round runs every program
-// once, in a rotating order), so that a busy machine slows all alike; the
-// median ratio is taken over the rounds, the minimum one of the fastest runs.
+// options and -j 1) beside a plain C++ program that prints 40 lines, linked by
+// default and linked as vandrel-checks is, and a suite of 16 cases of 100 ms
+// under -j 8 beside the 200 ms it needs at the least. The runs are paired and
+// interleaved (each round runs every program once, in a rotating order), so
+// that a busy machine slows all alike; the median ratio is taken over the
+// rounds, the minimum one of the fastest runs.
 //
 //   bench-startup [--rounds N] [--checks PROGRAM] [--slow PROGRAM]
 //
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Program> fast = {{"plain program (40 lines)", {TRIVIAL_PROGRAM}, {}},
+                               {"plain program, linked alike", {TRIVIAL_STATIC_PROGRAM}, {}},
                                {"vandrel-checks", {checks}, {}},
                                {"vandrel-checks -j 1", {checks, "-j", "1"}, {}},
                                // The start-up alone: options, no case.
@@ -113,12 +115,18 @@ int main(int argc, char** argv) {
 
   std::printf("%d paired rounds (the slow suite in %zu of them)\n", rounds,
               slowSuite.seconds.size());
-  for (const Program& p : fast) {
-    std::vector<double> ratios;
-    for (std::size_t r = 0; r < p.seconds.size(); ++r) {
-      ratios.push_back(p.seconds[r] / fast[0].seconds[r]);
+  // Each program against the plain one, and against the plain one linked as
+  // vandrel-checks is (its C++ runtime inside itself, where the build does so).
+  for (const std::size_t reference : {0, 1}) {
+    const Program& plain = fast[reference];
+    std::printf("against %s:\n", plain.label.c_str());
+    for (const Program& p : fast) {
+      std::vector<double> ratios;
+      for (std::size_t r = 0; r < p.seconds.size(); ++r) {
+        ratios.push_back(p.seconds[r] / plain.seconds[r]);
+      }
+      printRow(p, minimum(plain.seconds), ratios, "plain");
     }
-    printRow(p, minimum(fast[0].seconds), ratios, "plain");
   }
   std::vector<double> ratios;
   for (const double s : slowSuite.seconds) ratios.push_back(s / 0.2);
