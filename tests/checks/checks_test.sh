@@ -111,18 +111,27 @@ case $case_name in
     done
     ;;
   zero-timeout)
-    # Every case times out without running, alike in every run.
-    expected=$(full_report | sed -E 's/^(    [^:]*: +)OK$/\1TIMEOUT\n      Timed out after 0ms/;
-      s/^All 28 tests passed$/28 out of 28 tests failed/')
-    for form in "-t 0ms" "--timeout=0ms" "-j 1 -t 0ms" "env TASTY_TIMEOUT=0ms"; do
-      for ((k = 1; k <= 3; k++)); do
-        if [[ $form == env* ]]; then run $form "$program"; else run "$program" $form; fi
-        [ "$status" -eq 1 ] || fail "$form: exit status $status"
-        expect_same "$form report" "$expected" "$out"
+    # Every case times out without running, alike in every run, with the
+    # limit as it was written.
+    for limit in 0 0ms 0s 0.0000009; do
+      expected=$(full_report | sed -E "s/^(    [^:]*: +)OK\$/\\1TIMEOUT\\n      Timed out after $limit/;
+        s/^All 28 tests passed\$/28 out of 28 tests failed/")
+      for form in "-t $limit" "--timeout=$limit" "-j 1 -t $limit" "env TASTY_TIMEOUT=$limit"; do
+        for ((k = 1; k <= 3; k++)); do
+          if [[ $form == env* ]]; then run $form "$program"; else run "$program" $form; fi
+          [ "$status" -eq 1 ] || fail "$form: exit status $status"
+          expect_same "$form report" "$expected" "$out"
+        done
       done
     done
     # A case that did not run took no time.
     [[ $("$program" -t 0ms) != *"TIMEOUT ("* ]] || fail "a TIMEOUT line shows a time"
+    # Below zero there is no limit at all.
+    for form in "-t -1" "--timeout=-0.5ms" "env TASTY_TIMEOUT=-1"; do
+      if [[ $form == env* ]]; then run $form "$program"; else run "$program" $form; fi
+      [ "$status" -eq 0 ] || fail "$form: exit status $status"
+      expect_same "$form report" "$(full_report)" "$out"
+    done
     ;;
   *)
     fail "unknown case $case_name"
