@@ -68,32 +68,35 @@ Arvore<T> Nó(Arvore<T> esquerda, std::type_identity_t<T> valor,
 template <class T>
 bool operator==(const Arvore<T>& a, const Arvore<T>& b) {
   using Node = typename Arvore<T>::Node;
-  // Two subtrees being compared; leftDone once their left subtrees are equal.
-  struct Step {
-    const Node* a;
-    const Node* b;
-    bool leftDone;
-  };
-  std::vector<Step> pending{{&a.node(), &b.node(), false}};
-  while (!pending.empty()) {
-    Step& step = pending.back();
-    if (!step.leftDone) {
-      if (step.a->alternativa() != step.b->alternativa()) return false;
-      if (step.a->isLeaf()) {
-        if (!static_cast<bool>(step.a->valor() == step.b->valor())) return false;
-        pending.pop_back();
-        continue;
-      }
-      step.leftDone = true;
-      Step left{step.a->esquerda(), step.b->esquerda(), false};
-      pending.push_back(left);
-      continue;
+  // Nós whose left subtrees are being compared, in pairs: a's, then b's. Two
+  // pushes rather than one of a pair: compilers merge a pair's two stores
+  // into one wide store, which the two narrow loads of its pop cannot be
+  // forwarded from.
+  std::vector<const Node*> pending;
+  const Node* x = &a.node();
+  const Node* y = &b.node();
+  for (;;) {
+    // Down the left subtrees to a pair of leaves.
+    for (;;) {
+      if (x->alternativa() != y->alternativa()) return false;
+      if (x->isLeaf()) break;
+      pending.push_back(x);
+      pending.push_back(y);
+      x = x->esquerda();
+      y = y->esquerda();
     }
-    if (!static_cast<bool>(step.a->valor() == step.b->valor())) return false;
-    // The right subtrees decide: they take this step's place.
-    step = {step.a->direita(), step.b->direita(), false};
+    if (!static_cast<bool>(x->valor() == y->valor())) return false;
+    if (pending.empty()) return true;
+    // The nearest Nós whose left subtrees are now equal: their values, then
+    // their right subtrees.
+    y = pending.back();
+    pending.pop_back();
+    x = pending.back();
+    pending.pop_back();
+    if (!static_cast<bool>(x->valor() == y->valor())) return false;
+    x = x->direita();
+    y = y->direita();
   }
-  return true;
 }
 
 }  // namespace vandrel
