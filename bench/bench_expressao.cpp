@@ -9,10 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "node_bench.hpp"
@@ -111,23 +109,6 @@ std::optional<std::int64_t> refSafeEval(const RefNode* node) {
   }
 }
 
-bool refEqual(const RefNode* x, const RefNode* y) {
-  std::vector<std::pair<const RefNode*, const RefNode*>> right;
-  for (;;) {
-    if (x->tag != y->tag) return false;
-    if (x->tag != 0) {
-      right.emplace_back(x->right, y->right);
-      x = x->left;
-      y = y->left;
-      continue;
-    }
-    if (x->value != y->value) return false;
-    if (right.empty()) return true;
-    std::tie(x, y) = right.back();
-    right.pop_back();
-  }
-}
-
 // The label, then the operands at precedence 11; nullptr on the stack stands
 // for a closing parenthesis.
 prelude::Text refShow(const RefNode* node) {
@@ -155,34 +136,6 @@ prelude::Text refShow(const RefNode* node) {
   }
 }
 
-template <class F>
-RefTree refFmap(F f, const RefNode* root) {
-  struct Step {
-    const RefNode* node;
-    bool operandsMapped;
-  };
-  std::vector<Step> steps{{root, false}};
-  std::vector<const RefNode*> mapped;
-  while (!steps.empty()) {
-    Step step = steps.back();
-    steps.pop_back();
-    const RefNode* node = step.node;
-    if (node->tag == 0) {
-      mapped.push_back(bench::refLeaf(f(node->value)));
-    } else if (!step.operandsMapped) {
-      steps.push_back({node, true});
-      steps.push_back({node->right, false});
-      steps.push_back({node->left, false});
-    } else {
-      const RefNode* r = mapped.back();
-      mapped.pop_back();
-      mapped.back() = bench::refBranch(node->tag, mapped.back(), 0, r);
-    }
-  }
-  return RefTree(mapped.back());
-}
-
-// The reference gives what the library gives, or the comparison means nothing.
 std::int64_t plusOne(std::int64_t v) {
   return v + 1;
 }
@@ -192,29 +145,19 @@ void checkAgreement() {
     E e = chain(50, right);
     RefTree r = refChain(50, right);
     E mapped = vandrel::fmap(plusOne, e);
-    RefTree refMapped = refFmap(plusOne, r.get());
+    RefTree refMapped = bench::refFmap<false>(plusOne, r.get());
     bool agree =
         vandrel::eval(e) == refEval(r.get()) && vandrel::safeEval(e) == refSafeEval(r.get()) &&
         prelude::show(e) == refShow(r.get()) && prelude::show(mapped) == refShow(refMapped.get()) &&
-        (e == chain(50, right)) == refEqual(r.get(), refChain(50, right).get());
-    if (!agree) {
-      std::fprintf(stderr, "the reference walks disagree with the library\n");
-      std::exit(1);
-    }
+        (e == chain(50, right)) == bench::refEqual<false>(r.get(), refChain(50, right).get());
+    bench::requireAgreement(agree);
   }
 }
 
 void printBytesPerNode() {
   constexpr std::size_t n = 10'000'000;
   bench::printBytesPerNodeTitle(n);
-  // Constantes held side by side: the vector is filled with one shared
-  // Constante before the count starts.
-  bench::printBytesPerNode("Expressão<int64_t> Constante", n, [](auto mark) {
-    std::vector<E> all(n, vandrel::Constante<std::int64_t>(0));
-    mark();
-    for (std::size_t i = 0; i < n; ++i) all[i] = vandrel::Constante(static_cast<std::int64_t>(i));
-    return all;
-  });
+  bench::printLeafBytesPerNode("Expressão<int64_t> Constante", n, vandrel::Constante<std::int64_t>);
   // Each two-operand alternative as a left chain over one shared constant.
   struct Named {
     const char* name;
@@ -255,13 +198,15 @@ void registerWalks(bench::Ratios& ratios) {
           [](const RefTree& e) { return refSafeEval(e.get()); });
       walks.walk(
           "Equality", [](const E& a, const E& b) { return a == b; },
-          [](const RefTree& a, const RefTree& b) { return refEqual(a.get(), b.get()); });
+          [](const RefTree& a, const RefTree& b) {
+            return bench::refEqual<false>(a.get(), b.get());
+          });
       walks.walk(
           "Show", [](const E& e) { return prelude::show(e); },
           [](const RefTree& e) { return refShow(e.get()); });
       walks.walk(
           "Fmap", [](const E& e) { return vandrel::fmap(plusOne, e); },
-          [](const RefTree& e) { return refFmap(plusOne, e.get()); });
+          [](const RefTree& e) { return bench::refFmap<false>(plusOne, e.get()); });
       walks.destruction();
     }
   }
@@ -270,15 +215,11 @@ void registerWalks(bench::Ratios& ratios) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // On a thread of its own, so that every walk at 10^7 levels runs with the
-  // default stack.
-  int status = 0;
-  std::thread([&] {
-    checkAgreement();
-    printBytesPerNode();
-    bench::Ratios ratios;
-    registerWalks(ratios);
-    status = ratios.runAndReport(argc, argv);
-  }).join();
-  return status;
+  return bench::runOnDefaultStack(
+      argc, argv,
+      [] {
+        checkAgreement();
+        printBytesPerNode();
+      },
+      registerWalks);
 }

@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -85,6 +87,62 @@ class RefTree {
   const RefNode* root_;
 };
 
+// Structural equality over reference nodes, in the library's order: for
+// expressions (no branchValues) the right operands wait on a stack; for trees
+// the nodes do, to compare their values once their left subtrees are equal.
+template <bool branchValues>
+bool refEqual(const RefNode* x, const RefNode* y) {
+  std::vector<const RefNode*> pending;
+  for (;;) {
+    for (; x->tag == y->tag; x = x->left, y = y->left) {
+      if (x->left == nullptr) break;
+      pending.push_back(branchValues ? x : x->right);
+      pending.push_back(branchValues ? y : y->right);
+    }
+    if (x->tag != y->tag || x->value != y->value) return false;
+    if (pending.empty()) return true;
+    y = pending.back();
+    pending.pop_back();
+    x = pending.back();
+    pending.pop_back();
+    if constexpr (branchValues) {
+      if (x->value != y->value) return false;
+      x = x->right;
+      y = y->right;
+    }
+  }
+}
+
+// The structure of the same shape with f of each value (of the leaves only,
+// unless branchValues), built bottom up.
+template <bool branchValues, class F>
+RefTree refFmap(F f, const RefNode* root) {
+  struct Step {
+    const RefNode* node;
+    bool childrenMapped;
+  };
+  std::vector<Step> steps{{root, false}};
+  std::vector<const RefNode*> mapped;
+  while (!steps.empty()) {
+    Step step = steps.back();
+    steps.pop_back();
+    const RefNode* node = step.node;
+    if (node->left == nullptr) {
+      mapped.push_back(refLeaf(f(node->value)));
+    } else if (!step.childrenMapped) {
+      steps.push_back({node, true});
+      steps.push_back({node->right, false});
+      steps.push_back({node->left, false});
+    } else {
+      const RefNode* r = mapped.back();
+      mapped.pop_back();
+      std::int64_t v = branchValues ? f(node->value) : node->value;
+      mapped.back() = refBranch(node->tag, mapped.back(), v, r);
+    }
+  }
+  return RefTree(mapped.back());
+}
+
 // Bytes of the heap in use (chunk headers included) and resident bytes.
 struct Usage {
   double heap;
@@ -123,6 +181,18 @@ void printBytesPerNode(const char* name, std::size_t nodes, Build build) {
   releaseFreedMemory();
 }
 
+// Leaves held side by side, make(i) the i-th: the vector is filled with
+// one shared leaf before the count starts.
+template <class Make>
+void printLeafBytesPerNode(const char* name, std::size_t nodes, Make make) {
+  printBytesPerNode(name, nodes, [&](auto mark) {
+    std::vector all(nodes, make(0));
+    mark();
+    for (std::size_t i = 0; i < nodes; ++i) all[i] = make(static_cast<std::int64_t>(i));
+    return all;
+  });
+}
+
 inline void printBytesPerNodeTitle(std::size_t nodes) {
   std::printf("Bytes per node, %zu nodes (growth of the heap and of the resident set):\n", nodes);
 }
@@ -134,6 +204,13 @@ inline const std::int64_t sizes[] = {1'000, 10'000, 100'000, 1'000'000, 10'000'0
 // a run at every size takes about as long and sets up its input once.
 inline benchmark::IterationCount iterationsFor(std::int64_t nodes) {
   return std::max<std::int64_t>(2, 10'000'000 / nodes);
+}
+
+// The reference must give what the library gives, or the comparison means nothing.
+inline void requireAgreement(bool agree) {
+  if (agree) return;
+  std::fprintf(stderr, "the reference walks disagree with the library\n");
+  std::exit(1);
 }
 
 // Seconds that work takes.
@@ -184,13 +261,18 @@ class Ratios {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nTime per item, ns: first / second = ratio\n");
+    std::map<std::string, double> alone = reporter.nsPerItem;
     for (const Pair& pair : pairs_) {
       auto a = reporter.nsPerItem.find(pair.numerator);
       auto b = reporter.nsPerItem.find(pair.denominator);
       if (a == reporter.nsPerItem.end() || b == reporter.nsPerItem.end()) continue;
       std::printf("  %-44s %9.2f / %9.2f = %5.2fx\n", pair.label.c_str(), a->second, b->second,
                   a->second / b->second);
+      alone.erase(pair.numerator);
+      alone.erase(pair.denominator);
     }
+    if (!alone.empty()) std::printf("\nTime per item, ns, of the runs without a reference\n");
+    for (const auto& [name, ns] : alone) std::printf("  %-44s %9.2f\n", name.c_str(), ns);
     return 0;
   }
 
@@ -288,5 +370,20 @@ class SideBySide {
   Build build_;
   RefBuild refBuild_;
 };
+
+// The benchmark program: check() and setup(ratios) before the runs, all on a
+// thread of its own, so that every walk at 10^7 nodes runs with the default
+// stack.
+template <class Check, class Setup>
+int runOnDefaultStack(int argc, char** argv, Check check, Setup setup) {
+  int status = 0;
+  std::thread([&] {
+    check();
+    Ratios ratios;
+    setup(ratios);
+    status = ratios.runAndReport(argc, argv);
+  }).join();
+  return status;
+}
 
 }  // namespace bench
