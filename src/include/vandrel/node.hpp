@@ -69,6 +69,10 @@ class Node {
     return *static_cast<BranchLayout*>(this);
   }
 
+  // A new owner is made from an existing one, which keeps the node alive
+  // meanwhile: the increment needs no ordering. The decrement releases this
+  // owner's uses of the node and, for the last owner, acquires everyone's
+  // before the node is freed.
   void retain() const noexcept {
     // A count that wrapped would free a node still in use.
     if (count_.fetch_add(1, std::memory_order_relaxed) == UINT32_MAX) std::terminate();
