@@ -224,7 +224,8 @@ void registerWalks(bench::Ratios& ratios) {
   }
 }
 
-// The operations on trees of texts, every text "12": per node, no reference.
+// The operations on trees of texts, every text "12": per node, no reference,
+// one iteration at 10^7 nodes to keep the run short.
 template <class Operation>
 void registerTextWalk(const std::string& name, Operation operation) {
   for (std::int64_t size : bench::sizes) {
@@ -241,7 +242,7 @@ void registerTextWalk(const std::string& name, Operation operation) {
                                      bench::releaseFreedMemory();
                                    })
           ->UseManualTime()
-          ->Iterations(bench::iterationsFor(size))
+          ->Iterations(bench::iterationsFor(size, 1))
           ->Unit(benchmark::kMillisecond);
     }
   }

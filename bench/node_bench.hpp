@@ -200,10 +200,11 @@ inline void printBytesPerNodeTitle(std::size_t nodes) {
 // The node counts every walk is measured at.
 inline const std::int64_t sizes[] = {1'000, 10'000, 100'000, 1'000'000, 10'000'000};
 
-// Iterations for about ten million nodes of work per run (two at least), so
-// a run at every size takes about as long and sets up its input once.
-inline benchmark::IterationCount iterationsFor(std::int64_t nodes) {
-  return std::max<std::int64_t>(2, 10'000'000 / nodes);
+// Iterations for about four million nodes of work per run (`least` at
+// least), so a run at every size takes about as long and sets up its input
+// once.
+inline benchmark::IterationCount iterationsFor(std::int64_t nodes, std::int64_t least = 2) {
+  return std::max<std::int64_t>(least, 4'000'000 / nodes);
 }
 
 // The reference must give what the library gives, or the comparison means nothing.
