@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "prelude/arith.hpp"
+#include "operadores.hpp"
 
 namespace vandrel {
 
@@ -12,6 +12,10 @@ namespace {
 using Expr = Expressão<std::int64_t>;
 using Node = Expr::Node;
 using Alt = AlternativaExpressão;
+using detail::apply;
+using detail::combinePartial;
+using detail::overflow;
+using detail::Partial;
 
 // Evaluates e depth first: for each two-operand node, its left operand
 // completely, then its right operand completely, then the node's own
@@ -31,11 +35,11 @@ Result evaluate(const Expr& e, Constant constant, Decides decides, Combine combi
   const Node* node = &e.node();
   for (;;) {
     // Down the left operands to a constant.
-    while (node->alternativa != Alt::Constante) {
+    while (!node->isLeaf()) {
       pending.push_back({node, false, Result{}});
-      node = node->esquerda.get();
+      node = node->esquerda();
     }
-    Result result = constant(*node->valor);
+    Result result = constant(node->valor());
     // Up through the nodes this result completes, to the next right operand.
     for (;;) {
       if (pending.empty()) return result;
@@ -43,57 +47,13 @@ Result evaluate(const Expr& e, Constant constant, Decides decides, Combine combi
       if (!top.leftDone && !decides(result)) {
         top.leftDone = true;
         top.left = result;
-        node = top.node->direita.get();
+        node = top.node->direita();
         break;
       }
-      if (top.leftDone) result = combine(top.node->alternativa, top.left, result);
+      if (top.leftDone) result = combine(top.node->alternativa(), top.left, result);
       pending.pop_back();
     }
   }
-}
-
-std::int64_t apply(Alt alt, std::int64_t l, std::int64_t r) {
-  switch (alt) {
-    case Alt::Mul:
-      return prelude::wrappingMul(l, r);
-    case Alt::Soma:
-      return prelude::wrappingAdd(l, r);
-    case Alt::Sub:
-      return prelude::wrappingSub(l, r);
-    case Alt::Div:
-      return prelude::floorDiv(l, r);
-    case Alt::Constante:
-      break;
-  }
-  return 0;  // a Constante has no operands
-}
-
-// An intermediate result of safeEval: none, a value, or the minimum integer
-// divided by -1 (or something computed from it), which fails when used.
-struct Partial {
-  enum class State { None, Value, Overflowing } state = State::None;
-  std::int64_t value = 0;
-};
-
-[[noreturn]] void overflow() {
-  throw prelude::ArithException(prelude::ArithException::Kind::Overflow);
-}
-
-Partial combinePartial(Alt alt, Partial l, Partial r) {
-  using State = Partial::State;
-  // A right operand with none gives none, whatever the left one holds.
-  if (r.state == State::None) return {};
-  if (alt == Alt::Div) {
-    // The zero test uses the divisor's integer.
-    if (r.state == State::Overflowing) overflow();
-    if (r.value == 0) return {};
-    if (l.state == State::Overflowing || prelude::divisionOverflows(l.value, r.value)) {
-      return {State::Overflowing};
-    }
-    return {State::Value, prelude::floorDivUnchecked(l.value, r.value)};
-  }
-  if (l.state == State::Overflowing || r.state == State::Overflowing) return {State::Overflowing};
-  return {State::Value, apply(alt, l.value, r.value)};
 }
 
 }  // namespace

@@ -24,24 +24,23 @@ Numbers convertString2MInt(const Texts& t) {
     const Texts::Node* node = pending.back();
     pending.pop_back();
     order.push_back(node);
-    read.push_back(detail::lerInteiro(*node->valor));
-    if (node->alternativa == AlternativaArvore::Nó) {
-      pending.push_back(node->direita.get());
-      pending.push_back(node->esquerda.get());
+    read.push_back(detail::lerInteiro(node->valor()));
+    if (!node->isLeaf()) {
+      pending.push_back(node->direita());
+      pending.push_back(node->esquerda());
     }
   }
   std::vector<Numbers::NodePtr> converted;
   for (std::size_t i = order.size(); i-- > 0;) {
-    if (order[i]->alternativa == AlternativaArvore::Folha) {
-      converted.push_back(detail::makeNode<std::optional<std::int64_t>>(AlternativaArvore::Folha,
-                                                                        read[i], nullptr, nullptr));
+    if (order[i]->isLeaf()) {
+      converted.push_back(Numbers::NodePtr::leaf(AlternativaArvore::Folha, read[i]));
       continue;
     }
     auto left = std::move(converted.back());
     converted.pop_back();
     auto right = std::move(converted.back());
-    converted.back() = detail::makeNode<std::optional<std::int64_t>>(
-        AlternativaArvore::Nó, read[i], std::move(left), std::move(right));
+    converted.back() =
+        Numbers::NodePtr::branch(AlternativaArvore::Nó, std::move(left), read[i], std::move(right));
   }
   return Numbers(std::move(converted.back()));
 }
@@ -56,10 +55,10 @@ std::int64_t frutasDaArvore_(const Numbers& t, std::int64_t acc) {
   while (!pending.empty()) {
     const Numbers::Node* node = pending.back();
     pending.pop_back();
-    if (const auto& v = *node->valor) acc = prelude::wrappingAdd(acc, *v);
-    if (node->alternativa == AlternativaArvore::Nó) {
-      pending.push_back(node->direita.get());
-      pending.push_back(node->esquerda.get());
+    if (const auto& v = node->valor()) acc = prelude::wrappingAdd(acc, *v);
+    if (!node->isLeaf()) {
+      pending.push_back(node->direita());
+      pending.push_back(node->esquerda());
     }
   }
   return acc;

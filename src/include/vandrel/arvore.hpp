@@ -17,23 +17,33 @@ namespace vandrel {
 // The alternatives, in declaration order.
 enum class AlternativaArvore { Folha, Nó };
 
+namespace detail {
+// A Folha holds a value; a Nó two subtrees and a value.
+template <>
+struct NodeShape<AlternativaArvore> {
+  static constexpr AlternativaArvore leaf = AlternativaArvore::Folha;
+  static constexpr bool branchesHoldValues = true;
+};
+}  // namespace detail
+
 template <class T>
 class Arvore {
  public:
   using Node = detail::Node<T, AlternativaArvore>;
-  using NodePtr = typename Node::Ptr;
+  using NodePtr = detail::NodeRef<T, AlternativaArvore>;
 
   explicit Arvore(NodePtr node) : node_(std::move(node)) { assert(node_); }
 
-  AlternativaArvore alternativa() const { return node_->alternativa; }
-  const T& valor() const { return *node_->valor; }
+  AlternativaArvore alternativa() const { return node_->alternativa(); }
+  const T& valor() const { return node_->valor(); }
   // The subtrees of a Nó.
-  Arvore esquerda() const { return Arvore(node_->esquerda); }
-  Arvore direita() const { return Arvore(node_->direita); }
+  Arvore esquerda() const { return Arvore(NodePtr::share(node_->esquerda())); }
+  Arvore direita() const { return Arvore(NodePtr::share(node_->direita())); }
 
   // For walks that go node by node without touching reference counts.
   const Node& node() const { return *node_; }
-  const NodePtr& nodePtr() const { return node_; }
+  const NodePtr& nodePtr() const& { return node_; }
+  NodePtr nodePtr() && { return std::move(node_); }
 
  private:
   NodePtr node_;
@@ -41,15 +51,14 @@ class Arvore {
 
 template <class T>
 Arvore<T> Folha(T valor) {
-  return Arvore<T>(
-      detail::makeNode<T>(AlternativaArvore::Folha, std::move(valor), nullptr, nullptr));
+  return Arvore<T>(Arvore<T>::NodePtr::leaf(AlternativaArvore::Folha, std::move(valor)));
 }
 
 template <class T>
 Arvore<T> Nó(Arvore<T> esquerda, std::type_identity_t<T> valor,
              std::type_identity_t<Arvore<T>> direita) {
-  return Arvore<T>(detail::makeNode<T>(AlternativaArvore::Nó, std::move(valor), esquerda.nodePtr(),
-                                       direita.nodePtr()));
+  return Arvore<T>(Arvore<T>::NodePtr::branch(AlternativaArvore::Nó, std::move(esquerda).nodePtr(),
+                                              std::move(valor), std::move(direita).nodePtr()));
 }
 
 // Structural equality: the alternatives first, then, for two nodes, the left
@@ -59,32 +68,35 @@ Arvore<T> Nó(Arvore<T> esquerda, std::type_identity_t<T> valor,
 template <class T>
 bool operator==(const Arvore<T>& a, const Arvore<T>& b) {
   using Node = typename Arvore<T>::Node;
-  // Two subtrees being compared; leftDone once their left subtrees are equal.
-  struct Step {
-    const Node* a;
-    const Node* b;
-    bool leftDone;
-  };
-  std::vector<Step> pending{{&a.node(), &b.node(), false}};
-  while (!pending.empty()) {
-    Step& step = pending.back();
-    if (!step.leftDone) {
-      if (step.a->alternativa != step.b->alternativa) return false;
-      if (step.a->alternativa == AlternativaArvore::Folha) {
-        if (!static_cast<bool>(*step.a->valor == *step.b->valor)) return false;
-        pending.pop_back();
-        continue;
-      }
-      step.leftDone = true;
-      Step left{step.a->esquerda.get(), step.b->esquerda.get(), false};
-      pending.push_back(left);
-      continue;
+  // Nós whose left subtrees are being compared, in pairs: a's, then b's. Two
+  // pushes rather than one of a pair: compilers merge a pair's two stores
+  // into one wide store, which the two narrow loads of its pop cannot be
+  // forwarded from.
+  std::vector<const Node*> pending;
+  const Node* x = &a.node();
+  const Node* y = &b.node();
+  for (;;) {
+    // Down the left subtrees to a pair of leaves.
+    for (;;) {
+      if (x->alternativa() != y->alternativa()) return false;
+      if (x->isLeaf()) break;
+      pending.push_back(x);
+      pending.push_back(y);
+      x = x->esquerda();
+      y = y->esquerda();
     }
-    if (!static_cast<bool>(*step.a->valor == *step.b->valor)) return false;
-    // The right subtrees decide: they take this step's place.
-    step = {step.a->direita.get(), step.b->direita.get(), false};
+    if (!static_cast<bool>(x->valor() == y->valor())) return false;
+    if (pending.empty()) return true;
+    // The nearest Nós whose left subtrees are now equal: their values, then
+    // their right subtrees.
+    y = pending.back();
+    pending.pop_back();
+    x = pending.back();
+    pending.pop_back();
+    if (!static_cast<bool>(x->valor() == y->valor())) return false;
+    x = x->direita();
+    y = y->direita();
   }
-  return true;
 }
 
 }  // namespace vandrel
@@ -111,23 +123,23 @@ struct Show<vandrel::Arvore<T>> {
       switch (step.phase) {
         case Phase::Start:
           if (step.paren) out.push_back(U'(');
-          if (node->alternativa == vandrel::AlternativaArvore::Folha) {
+          if (node->isLeaf()) {
             out += U"Folha ";
-            prelude::showsPrec(appPrec + 1, *node->valor, out);
+            prelude::showsPrec(appPrec + 1, node->valor(), out);
             if (step.paren) out.push_back(U')');
             pending.pop_back();
             break;
           }
           out += U"Nó ";
           step.phase = Phase::AfterLeft;
-          pending.push_back({node->esquerda.get(), Phase::Start, true});
+          pending.push_back({node->esquerda(), Phase::Start, true});
           break;
         case Phase::AfterLeft:
           out.push_back(U' ');
-          prelude::showsPrec(appPrec + 1, *node->valor, out);
+          prelude::showsPrec(appPrec + 1, node->valor(), out);
           out.push_back(U' ');
           step.phase = Phase::AfterRight;
-          pending.push_back({node->direita.get(), Phase::Start, true});
+          pending.push_back({node->direita(), Phase::Start, true});
           break;
         case Phase::AfterRight:
           if (step.paren) out.push_back(U')');

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,33 +28,33 @@ auto fmap(F&& f, const Arvore<T>& t)
   };
   std::vector<Step> pending{{&t.node(), Phase::Start}};
   std::vector<typename Arvore<U>::NodePtr> built;  // mapped subtrees, innermost last
-  std::vector<std::optional<U>> values;            // mapped values of nodes not yet built
+  std::vector<U> values;                           // mapped values of nodes not yet built
   while (!pending.empty()) {
     Step& step = pending.back();
     const Node* node = step.node;
     switch (step.phase) {
       case Phase::Start:
-        if (node->alternativa == AlternativaArvore::Folha) {
-          built.push_back(detail::makeNode<U>(AlternativaArvore::Folha,
-                                              std::invoke(f, *node->valor), nullptr, nullptr));
+        if (node->isLeaf()) {
+          built.push_back(
+              Arvore<U>::NodePtr::leaf(AlternativaArvore::Folha, std::invoke(f, node->valor())));
           pending.pop_back();
           break;
         }
         step.phase = Phase::AfterLeft;
-        pending.push_back({node->esquerda.get(), Phase::Start});
+        pending.push_back({node->esquerda(), Phase::Start});
         break;
       case Phase::AfterLeft:
-        values.emplace_back(std::invoke(f, *node->valor));
+        values.emplace_back(std::invoke(f, node->valor()));
         step.phase = Phase::AfterRight;
-        pending.push_back({node->direita.get(), Phase::Start});
+        pending.push_back({node->direita(), Phase::Start});
         break;
       case Phase::AfterRight: {
         auto right = std::move(built.back());
         built.pop_back();
         auto left = std::move(built.back());
         built.pop_back();
-        built.push_back(detail::makeNode<U>(AlternativaArvore::Nó, std::move(values.back()),
-                                            std::move(left), std::move(right)));
+        built.push_back(Arvore<U>::NodePtr::branch(AlternativaArvore::Nó, std::move(left),
+                                                   std::move(values.back()), std::move(right)));
         values.pop_back();
         pending.pop_back();
         break;

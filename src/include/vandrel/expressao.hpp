@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,24 +18,34 @@ namespace vandrel {
 // The alternatives, in declaration order.
 enum class AlternativaExpressão { Constante, Mul, Soma, Sub, Div };
 
+namespace detail {
+// A Constante holds a value; the others two operands and no value.
+template <>
+struct NodeShape<AlternativaExpressão> {
+  static constexpr AlternativaExpressão leaf = AlternativaExpressão::Constante;
+  static constexpr bool branchesHoldValues = false;
+};
+}  // namespace detail
+
 template <class T>
 class Expressão {
  public:
   using Node = detail::Node<T, AlternativaExpressão>;
-  using NodePtr = typename Node::Ptr;
+  using NodePtr = detail::NodeRef<T, AlternativaExpressão>;
 
   explicit Expressão(NodePtr node) : node_(std::move(node)) { assert(node_); }
 
-  AlternativaExpressão alternativa() const { return node_->alternativa; }
+  AlternativaExpressão alternativa() const { return node_->alternativa(); }
   // The value of a Constante.
-  const T& valor() const { return *node_->valor; }
+  const T& valor() const { return node_->valor(); }
   // The operands of a two-operand alternative.
-  Expressão esquerda() const { return Expressão(node_->esquerda); }
-  Expressão direita() const { return Expressão(node_->direita); }
+  Expressão esquerda() const { return Expressão(NodePtr::share(node_->esquerda())); }
+  Expressão direita() const { return Expressão(NodePtr::share(node_->direita())); }
 
   // For walks that go node by node without touching reference counts.
   const Node& node() const { return *node_; }
-  const NodePtr& nodePtr() const { return node_; }
+  const NodePtr& nodePtr() const& { return node_; }
+  NodePtr nodePtr() && { return std::move(node_); }
 
  private:
   NodePtr node_;
@@ -45,13 +54,14 @@ class Expressão {
 template <class T>
 Expressão<T> Constante(T valor) {
   return Expressão<T>(
-      detail::makeNode<T>(AlternativaExpressão::Constante, std::move(valor), nullptr, nullptr));
+      Expressão<T>::NodePtr::leaf(AlternativaExpressão::Constante, std::move(valor)));
 }
 
 namespace detail {
 template <class T>
 Expressão<T> twoOperands(AlternativaExpressão alt, Expressão<T> l, Expressão<T> r) {
-  return Expressão<T>(makeNode<T>(alt, std::nullopt, l.nodePtr(), r.nodePtr()));
+  return Expressão<T>(
+      Expressão<T>::NodePtr::branch(alt, std::move(l).nodePtr(), std::move(r).nodePtr()));
 }
 }  // namespace detail
 
@@ -83,20 +93,27 @@ Expressão<T> Div(Expressão<T> esquerda, std::type_identity_t<Expressão<T>> di
 template <class T>
 bool operator==(const Expressão<T>& a, const Expressão<T>& b) {
   using Node = typename Expressão<T>::Node;
-  std::vector<std::pair<const Node*, const Node*>> rightOperands;
+  // Right operands waiting, in pairs: the left expression's, then the right's.
+  // Two pushes rather than one of a pair: compilers merge a pair's two
+  // stores into one wide store, which the two narrow loads of its pop cannot
+  // be forwarded from.
+  std::vector<const Node*> rightOperands;
   const Node* x = &a.node();
   const Node* y = &b.node();
   for (;;) {
-    if (x->alternativa != y->alternativa) return false;
-    if (x->alternativa != AlternativaExpressão::Constante) {
-      rightOperands.emplace_back(x->direita.get(), y->direita.get());
-      x = x->esquerda.get();
-      y = y->esquerda.get();
+    if (x->alternativa() != y->alternativa()) return false;
+    if (!x->isLeaf()) {
+      rightOperands.push_back(x->direita());
+      rightOperands.push_back(y->direita());
+      x = x->esquerda();
+      y = y->esquerda();
       continue;
     }
-    if (!static_cast<bool>(*x->valor == *y->valor)) return false;
+    if (!static_cast<bool>(x->valor() == y->valor())) return false;
     if (rightOperands.empty()) return true;
-    std::tie(x, y) = rightOperands.back();
+    y = rightOperands.back();
+    rightOperands.pop_back();
+    x = rightOperands.back();
     rightOperands.pop_back();
   }
 }
@@ -140,15 +157,15 @@ struct Show<vandrel::Expressão<T>> {
     for (;;) {
       bool parens = prec > appPrec;
       if (parens) out.push_back(U'(');
-      out += vandrel::detail::label(node->alternativa);
+      out += vandrel::detail::label(node->alternativa());
       prec = appPrec + 1;
-      if (node->alternativa != vandrel::AlternativaExpressão::Constante) {
+      if (!node->isLeaf()) {
         if (parens) later.push_back(nullptr);
-        later.push_back(node->direita.get());
-        node = node->esquerda.get();
+        later.push_back(node->direita());
+        node = node->esquerda();
         continue;
       }
-      prelude::showsPrec(prec, *node->valor, out);
+      prelude::showsPrec(prec, node->valor(), out);
       if (parens) out.push_back(U')');
       while (!later.empty() && later.back() == nullptr) {
         out.push_back(U')');

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -35,20 +34,20 @@ auto fmap(F&& f, const Expressão<T>& e)
     Step step = steps.back();
     steps.pop_back();
     const Node& node = *step.node;
-    if (node.alternativa == AlternativaExpressão::Constante) {
-      mapped.push_back(detail::makeNode<U>(AlternativaExpressão::Constante,
-                                           std::invoke(f, *node.valor), nullptr, nullptr));
+    if (node.isLeaf()) {
+      mapped.push_back(
+          MappedPtr::leaf(AlternativaExpressão::Constante, std::invoke(f, node.valor())));
     } else if (!step.operandsMapped) {
       steps.push_back({&node, true});
-      steps.push_back({node.direita.get(), false});
-      steps.push_back({node.esquerda.get(), false});
+      steps.push_back({node.direita(), false});
+      steps.push_back({node.esquerda(), false});
     } else {
       MappedPtr direita = std::move(mapped.back());
       mapped.pop_back();
       MappedPtr esquerda = std::move(mapped.back());
       mapped.pop_back();
-      mapped.push_back(detail::makeNode<U>(node.alternativa, std::nullopt, std::move(esquerda),
-                                           std::move(direita)));
+      mapped.push_back(
+          MappedPtr::branch(node.alternativa(), std::move(esquerda), std::move(direita)));
     }
   }
   return Expressão<U>(std::move(mapped.back()));

@@ -22,10 +22,10 @@ bool arvorePossui(const Arvore<T>& t, const std::type_identity_t<T>& x) {
   while (!pending.empty()) {
     const Node* node = pending.back();
     pending.pop_back();
-    if (static_cast<bool>(*node->valor == x)) return true;
-    if (node->alternativa == AlternativaArvore::Nó) {
-      pending.push_back(node->direita.get());
-      pending.push_back(node->esquerda.get());
+    if (static_cast<bool>(node->valor() == x)) return true;
+    if (!node->isLeaf()) {
+      pending.push_back(node->direita());
+      pending.push_back(node->esquerda());
     }
   }
   return false;
