@@ -1,5 +1,7 @@
 #include "leitura.hpp"
 
+#include "prelude/text.hpp"
+
 namespace vandrel::detail {
 
 namespace {
@@ -10,20 +12,6 @@ constexpr bool isSpace(char32_t c) noexcept {
   if (c <= 0x7F) return c == U' ' || (c >= 0x09 && c <= 0x0D);
   return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
          c == 0x3000;
-}
-
-// The value of an ASCII digit in base 8 or 16, or base itself when c is not a
-// digit of that base.
-constexpr unsigned digitValue(char32_t c, unsigned base) noexcept {
-  unsigned v = base;
-  if (c >= U'0' && c <= U'9') {
-    v = static_cast<unsigned>(c - U'0');
-  } else if (c >= U'a' && c <= U'f') {
-    v = static_cast<unsigned>(c - U'a') + 10;
-  } else if (c >= U'A' && c <= U'F') {
-    v = static_cast<unsigned>(c - U'A') + 10;
-  }
-  return v < base ? v : base;
 }
 
 }  // namespace
@@ -70,7 +58,7 @@ std::optional<std::int64_t> lerInteiro(std::u32string_view text) noexcept {
     }
   } else {
     for (; p != end; ++p) {
-      unsigned d = digitValue(*p, base);
+      unsigned d = prelude::digitValue(*p, base);
       if (d == base) break;
       value = value * base + d;
     }

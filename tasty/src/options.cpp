@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "prelude/text.hpp"
 #include "tasty/pattern.hpp"
 
 namespace tasty {
@@ -183,11 +184,9 @@ bool isWhiteSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
+// The value of a byte as a digit of base, or base when it is none.
+unsigned digitValue(char c, unsigned base) {
+  return prelude::digitValue(static_cast<unsigned char>(c), base);
 }
 
 // withFraction: whether a "." and decimal digits may follow decimal digits
@@ -198,17 +197,16 @@ std::optional<Number> readNumber(std::string_view text, bool withFraction) {
   const auto skipWhiteSpace = [&] {
     while (i < text.size() && isWhiteSpace(text[i])) ++i;
   };
-  const auto isDigit = [&](std::size_t at, int base) {
-    return at < text.size() && digitValue(text[at]) < base;
+  const auto isDigit = [&](std::size_t at, unsigned base) {
+    return at < text.size() && digitValue(text[at], base) < base;
   };
   Number number;
-  const auto digits = [&](int base) {
+  const auto digits = [&](unsigned base) {
     for (; isDigit(i, base); ++i) {
-      const auto d = static_cast<std::uint64_t>(digitValue(text[i]));
-      number.tooLarge =
-          number.tooLarge ||
-          __builtin_mul_overflow(number.whole, static_cast<unsigned>(base), &number.whole) ||
-          __builtin_add_overflow(number.whole, d, &number.whole);
+      const std::uint64_t d = digitValue(text[i], base);
+      number.tooLarge = number.tooLarge ||
+                        __builtin_mul_overflow(number.whole, base, &number.whole) ||
+                        __builtin_add_overflow(number.whole, d, &number.whole);
     }
   };
 
@@ -225,10 +223,10 @@ std::optional<Number> readNumber(std::string_view text, bool withFraction) {
   const auto lower = [&](std::size_t at) {
     return at < text.size() ? static_cast<char>(text[at] | 0x20) : '\0';
   };
-  const int base = i < text.size() && text[i] == '0' ? (lower(i + 1) == 'x'   ? 16
-                                                        : lower(i + 1) == 'o' ? 8
-                                                                              : 10)
-                                                     : 10;
+  const unsigned base = i < text.size() && text[i] == '0' ? (lower(i + 1) == 'x'   ? 16
+                                                             : lower(i + 1) == 'o' ? 8
+                                                                                   : 10)
+                                                          : 10;
   if (base != 10 && isDigit(i + 2, base)) {
     i += 2;
     digits(base);
@@ -237,9 +235,9 @@ std::optional<Number> readNumber(std::string_view text, bool withFraction) {
     digits(10);
     if (i < text.size() && text[i] == '.' && isDigit(i + 1, 10)) {
       if (!withFraction) return std::nullopt;
-      int place = 100'000;
+      unsigned place = 100'000;
       for (++i; isDigit(i, 10); ++i, place /= 10) {
-        number.micro += static_cast<std::uint64_t>(digitValue(text[i]) * place);
+        number.micro += static_cast<std::uint64_t>(digitValue(text[i], 10) * place);
       }
     }
     // An exponent: "e" or "E", an optional sign, digits.
