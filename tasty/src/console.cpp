@@ -169,7 +169,12 @@ class Runner {
     if (!runsHere_) {
       spawn();
     } else if (numThreads_ > 1) {
-      supervisor_ = std::thread([this] { supervise(); });
+      // When the system refuses the thread, the reporting thread runs every
+      // case itself.
+      try {
+        supervisor_ = std::thread([this] { supervise(); });
+      } catch (const std::system_error&) {
+      }
     }
   }
 
