@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "output.hpp"
 #include "plan.hpp"
 #include "tasty/hunit.hpp"
 #include "tasty/ingredients.hpp"

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "output.hpp"
 #include "plan.hpp"
 #include "tasty/ingredients.hpp"
 #include "tasty/pattern.hpp"

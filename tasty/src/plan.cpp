@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 
 #include "tasty/pattern.hpp"
 
@@ -16,13 +13,6 @@ namespace {
 
 std::atomic<bool> leftBehind{false};
 
-// Writes all of the text and flushes the stream; errno tells why it failed.
-bool writeAll(std::FILE* stream, std::string_view text) {
-  errno = 0;
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
-}
-
 }  // namespace
 
 bool threadsLeftBehind() {
@@ -30,16 +20,6 @@ bool threadsLeftBehind() {
 }
 void noteThreadsLeftBehind() {
   leftBehind.store(true);
-}
-
-void writeOutput(std::string_view text) {
-  if (writeAll(stdout, text)) return;
-  const int error = errno != 0 ? errno : EIO;
-  throw OutputError("cannot write to standard output: " + std::generic_category().message(error));
-}
-
-bool writeError(std::string_view text) {
-  return writeAll(stderr, text);
 }
 
 std::vector<std::string> Plan::path(const Case& c) const {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,19 +46,6 @@ std::size_t displayWidth(std::string_view utf8);
 // early); the process must then end without waiting for it.
 bool threadsLeftBehind();
 void noteThreadsLeftBehind();
-
-// Standard output could not be written; what() is "cannot write to standard
-// output: " and the system's reason.
-class OutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Every write of the report, the listing and the help goes through here: the
-// text is written and flushed at once, and a failure throws OutputError.
-void writeOutput(std::string_view text);
-// Writes to standard error; whether it worked (there is nowhere to report it).
-bool writeError(std::string_view text);
 
 }  // namespace detail
 }  // namespace tasty
