@@ -155,7 +155,6 @@ class Runner {
         timeout_(std::move(timeout)),
         numThreads_(std::max<std::size_t>(numThreads, 1)) {
     std::lock_guard lock(shared_->mutex);
-    if (timeout_ && timeout_->length.count() < 0) timeout_.reset();
     if (timeout_ && timeout_->length.count() == 0) {
       // Every case is out of time before it starts: none runs, none has a time.
       for (std::size_t i = 0; i < shared_->cases.size(); ++i) {
