@@ -27,11 +27,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "run_times.hpp"
 #include "vandrel/vandrel.hpp"
 
 namespace {
@@ -208,48 +208,26 @@ void registerAll() {
   benchmark::RegisterBenchmark("StimesNoNames", StimesNoNames)->Arg(10)->Arg(40)->Arg(63)->Arg(0);
 }
 
-// The console report, keeping each run's time for the table at the end.
-class PerItemReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions, the median stands for the runs.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
-        seconds_.try_emplace(run.run_name.str(), run.real_accumulated_time / run.iterations);
-      } else if (run.aggregate_name == "median") {
-        seconds_[run.run_name.str()] = run.real_accumulated_time / run.iterations;
-      }
+// ns per item of each run, and its ratio to its anchor.
+void printTable(const bench::RunTimes& times) {
+  std::printf("\nns per item, and the ratio to the anchor on the same input:\n");
+  for (const Entry& e : entries) {
+    const auto seconds = times.seconds(e.name);
+    if (!seconds) continue;
+    std::printf("%-26s %9.2f", e.name.c_str(), *seconds * 1e9 / static_cast<double>(e.items));
+    if (const auto base = times.seconds(e.anchor)) {
+      std::printf("   %7.2fx %s", *seconds / *base, e.anchor.c_str());
     }
-    ConsoleReporter::ReportRuns(runs);
+    std::printf("\n");
   }
-
-  void printTable() const {
-    std::printf("\nns per item, and the ratio to the anchor on the same input:\n");
-    for (const Entry& e : entries) {
-      auto it = seconds_.find(e.name);
-      if (it == seconds_.end()) continue;
-      const double ns = it->second * 1e9 / static_cast<double>(e.items);
-      std::printf("%-26s %9.2f", e.name.c_str(), ns);
-      if (auto base = seconds_.find(e.anchor); base != seconds_.end()) {
-        std::printf("   %7.2fx %s", it->second / base->second, e.anchor.c_str());
-      }
-      std::printf("\n");
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   registerAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  PerItemReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.printTable();
+  bench::RunTimes times;
+  if (const int status = bench::runBenchmarks(argc, argv, times); status != 0) return status;
+  printTable(times);
   return 0;
 }

@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "prelude/show_double.hpp"
+#include "run_times.hpp"
 
 namespace {
 
@@ -89,45 +89,24 @@ BENCHMARK_CAPTURE(toChars, prices, prices())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderDouble, prices, prices())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(showsPrec, prices, prices())->Unit(benchmark::kMillisecond);
 
-// The console report, keeping each run's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions, the median stands for the runs.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
-        times_.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
-      } else if (run.aggregate_name == "median") {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printRatios() const {
-    for (const char* set : {"randomBits", "prices"}) {
-      auto base = times_.find(std::string("toChars/") + set);
-      if (base == times_.end()) continue;
-      for (const char* mine : {"renderDouble", "showsPrec"}) {
-        auto it = times_.find(std::string(mine) + "/" + set);
-        if (it == times_.end()) continue;
-        std::printf("%s/%s vs to_chars: %.2fx\n", mine, set, it->second / base->second);
-      }
+// Each rendering's time as a ratio to std::to_chars on the same doubles.
+void printRatios(const bench::RunTimes& times) {
+  for (const char* set : {"randomBits", "prices"}) {
+    const auto base = times.seconds(std::string("toChars/") + set);
+    if (!base) continue;
+    for (const char* mine : {"renderDouble", "showsPrec"}) {
+      const auto seconds = times.seconds(std::string(mine) + "/" + set);
+      if (!seconds) continue;
+      std::printf("%s/%s vs to_chars: %.2fx\n", mine, set, *seconds / *base);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.printRatios();
+  bench::RunTimes times;
+  if (const int status = bench::runBenchmarks(argc, argv, times); status != 0) return status;
+  printRatios(times);
   return 0;
 }

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "run_times.hpp"
+
 namespace bench {
 
 // The reference: a minimal hand-written node of 32 bytes, a tag, a value and
@@ -256,11 +258,8 @@ class Ratios {
   // Runs the benchmarks with the console report, then prints each ratio of
   // times per item with both times in nanoseconds.
   int runAndReport(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (const int status = runBenchmarks(argc, argv, reporter); status != 0) return status;
     std::printf("\nTime per item, ns: first / second = ratio\n");
     std::map<std::string, double> alone = reporter.nsPerItem;
     for (const Pair& pair : pairs_) {
